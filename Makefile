@@ -1,0 +1,62 @@
+# Ovra's front door. `make run` opens the app; `make test` runs every suite.
+SHELL := /bin/bash
+BUILD := build
+PREFIX ?= $(HOME)/.local
+JOBS ?= $(shell nproc)
+WEB_SOURCES := $(shell find web packages/renderer/src scripts/build-settings.mjs -type f \
+	-not -path 'web/out/*' -not -name '*.test.ts' -not -name '*.test.tsx' 2>/dev/null)
+
+.PHONY: all deps build web host run test test-unit test-host test-e2e bench install clean
+
+all: build
+
+deps:
+	@bash scripts/setup.sh
+
+web/out/index.html: $(WEB_SOURCES) package-lock.json
+	npx vite build --config web/vite.config.ts --logLevel warn
+
+# A plain-browser build of the same app, for the browser end-to-end tests.
+$(BUILD)/web-browser/index.html: $(WEB_SOURCES) package-lock.json
+	OVRA_PLATFORM=web npx vite build --config web/vite.config.ts --outDir ../$(BUILD)/web-browser --logLevel warn
+
+web: deps web/out/index.html
+
+$(BUILD)/host/build.ninja:
+	mkdir -p $(BUILD)
+	node scripts/build-settings.mjs > $(BUILD)/build-settings.json
+	cmake -S host -B $(BUILD)/host -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DOVRA_WEB_OUT=$(CURDIR)/web/out -DOVRA_BUILD_SETTINGS=$(CURDIR)/$(BUILD)/build-settings.json \
+		-DOVRA_OUTPUT_DIR=$(CURDIR)/$(BUILD)
+
+host: web
+	@$(MAKE) --no-print-directory $(BUILD)/host/build.ninja
+	cmake --build $(BUILD)/host -j $(JOBS)
+
+build: host $(BUILD)/web-browser/index.html
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "No display found. To run Ovra without one: xvfb-run -a $(BUILD)/ovra"; exit 1; fi
+	$(BUILD)/ovra
+
+test: build
+	@$(MAKE) --no-print-directory test-host test-unit test-e2e
+
+test-host:
+	ctest --test-dir $(BUILD)/host --output-on-failure -j $(JOBS)
+
+test-unit:
+	npx vitest run
+
+test-e2e:
+	bash scripts/run-e2e.sh
+
+bench: build
+	bash bench/run.sh
+
+install: build
+	bash scripts/install.sh "$(PREFIX)" "$(BUILD)/ovra"
+
+clean:
+	rm -rf $(BUILD) web/out

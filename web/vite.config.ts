@@ -1,0 +1,50 @@
+import { defineConfig, type Plugin } from 'vite';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import react from '@vitejs/plugin-react';
+import { fileURLToPath } from 'node:url';
+import { resolveBuildSettings } from '../scripts/build-settings.mjs';
+import { ROUTE_PATHS } from './app/routePaths';
+
+const settings = resolveBuildSettings();
+
+// Every route gets its own copy of the root document, so the host serves
+// "/library" as "/library/index.html" without falling back.
+function routeDocuments(): Plugin {
+  return {
+    name: 'ovra-route-documents',
+    apply: 'build',
+    writeBundle(options) {
+      const outDir = options.dir ?? 'out';
+      const root = readFileSync(join(outDir, 'index.html'));
+      for (const path of ROUTE_PATHS) {
+        if (path === '/') continue;
+        const file = join(outDir, path.slice(1), 'index.html');
+        mkdirSync(dirname(file), { recursive: true });
+        writeFileSync(file, root);
+      }
+    },
+  };
+}
+
+export default defineConfig({
+  root: fileURLToPath(new URL('.', import.meta.url)),
+  base: '/',
+  plugins: [react(), routeDocuments()],
+  define: {
+    __OVRA_BUILD_SETTINGS__: JSON.stringify(settings),
+  },
+  resolve: {
+    alias: {
+      '@ovra/renderer': fileURLToPath(new URL('../packages/renderer/src/index.ts', import.meta.url)),
+    },
+  },
+  build: {
+    outDir: 'out',
+    emptyOutDir: true,
+    assetsDir: 'static',
+    target: 'safari16',
+    chunkSizeWarningLimit: 4096,
+  },
+  worker: { format: 'es' },
+});
