@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one line per figure. The real window runs
+# under Xvfb with a private session bus, as in the end-to-end tests.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+status=0
+run() {
+  echo "== $1"
+  shift
+  "$@" || { echo "   (failed: $*)"; status=1; }
+}
+for bench in bench/*.bench.ts bench/*/*.bench.ts; do
+  [ -f "$bench" ] || continue
+  run "$bench" xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- npx tsx "$bench"
+done
+exit $status
