@@ -1,0 +1,108 @@
+import { describe, expect, it, vi } from 'vitest';
+import { DEFAULT_MODULE_SETTINGS, applyWorkspaceProfile, setModuleEnabled } from '../modules/modules';
+import { chordConflict, matchesChord, parseChord, type KeyPress } from './chords';
+import {
+  buildCommandCatalog,
+  conflictBindings,
+  findCommandForPress,
+  groupCommandsForPalette,
+  offeredCommands,
+  type ReaderActions,
+} from './commands';
+
+const readerActions = (overrides: Partial<ReaderActions> = {}): ReaderActions => ({
+  fontSizeStep: vi.fn(),
+  toggleReadAloud: vi.fn(),
+  stepReadingWord: vi.fn(),
+  lookUpReadingWord: vi.fn(),
+  translateReadingWord: vi.fn(),
+  highlightReadingWord: vi.fn(),
+  readAloudSupported: true,
+  wordCursorSupported: true,
+  ...overrides,
+});
+
+const keyN: KeyPress = { key: 'n', ctrlKey: false, metaKey: false, shiftKey: false, altKey: false };
+
+describe('command catalogue', () => {
+  it('derives ids from hrefs unless a navigation item names its own', () => {
+    const ids = buildCommandCatalog().map((c) => c.id);
+    expect(ids.slice(0, 6)).toEqual(['nav.library', 'nav.notebook', 'nav.stats', 'nav.audiobooks', 'nav.podcasts', 'nav.radio']);
+    expect(ids).toEqual(expect.arrayContaining(['nav.discover', 'nav.learn', 'nav.social', 'nav.chat', 'nav.video']));
+    expect(ids).not.toContain('nav.opds');
+    expect(new Set(ids).size).toBe(ids.length);
+  });
+
+  it('adds reader commands only for what the reader supports', () => {
+    const reader = (a: ReaderActions) =>
+      buildCommandCatalog(a).filter((c) => c.section === 'reading').map((c) => c.id);
+    expect(reader(readerActions({ readAloudSupported: false, wordCursorSupported: false }))).toEqual([
+      'reader.fontIncrease',
+      'reader.fontDecrease',
+    ]);
+    expect(reader(readerActions())).toHaveLength(8);
+  });
+
+  it('hides learning commands and their chords when language learning is off', () => {
+    const off = setModuleEnabled(DEFAULT_MODULE_SETTINGS, 'language-learning', false);
+    const learningOnly = ['nav.lookups', 'nav.settingsVocabulary', 'nav.settingsLearning', 'nav.settingsSrs'];
+    const offeredOn = offeredCommands(buildCommandCatalog(), DEFAULT_MODULE_SETTINGS).map((c) => c.id);
+    const offeredOff = offeredCommands(buildCommandCatalog(), off).map((c) => c.id);
+    expect(offeredOn).toEqual(expect.arrayContaining(learningOnly));
+    for (const id of learningOnly) expect(offeredOff).not.toContain(id);
+
+    const custom = { 'nav.lookups': 'Alt+l' };
+    const altL: KeyPress = { ...keyN, key: 'l', altKey: true };
+    const find = (settings: typeof off) =>
+      findCommandForPress(offeredCommands(buildCommandCatalog(), settings), custom, (c) => matchesChord(altL, c, 'other'))?.id;
+    expect(find(DEFAULT_MODULE_SETTINGS)).toBe('nav.lookups');
+    expect(find(off)).toBeUndefined();
+  });
+
+  it('runs the first command whose effective chord matches, honouring unbinding', () => {
+    const actions = readerActions();
+    const commands = buildCommandCatalog(actions);
+    const match = (c: Parameters<typeof matchesChord>[1]) => matchesChord(keyN, c, 'other');
+    expect(findCommandForPress(commands, {}, match)?.id).toBe('reader.nextReadingWord');
+    expect(findCommandForPress(commands, { 'reader.nextReadingWord': '' }, match)).toBeUndefined();
+    expect(findCommandForPress(commands, { 'reader.nextReadingWord': '', 'nav.stats': 'n' }, match)?.id).toBe('nav.stats');
+  });
+
+  it('groups the palette in the fixed order and leaves hidden groups out', () => {
+    const reader = applyWorkspaceProfile('reader');
+    const groups = groupCommandsForPalette(offeredCommands(buildCommandCatalog(readerActions()), reader));
+    expect(groups.map((g) => g.key)).toEqual([
+      'nav.section.library',
+      'nav.section.learn',
+      'cmd.section.settings',
+      'cmd.section.reading',
+    ]);
+    expect(groups[0]?.commands.map((c) => c.id)).toEqual([
+      'nav.library',
+      'nav.notebook',
+      'nav.stats',
+      'nav.libraryBooks',
+      'nav.search',
+    ]);
+  });
+});
+
+describe('conflict bindings', () => {
+  it("refuses Shift+N while the reader's next-word command holds n, even with no reader open", () => {
+    expect(chordConflict(parseChord('Shift+N'), 'nav.stats', conflictBindings({}))).toBe('reader.nextReadingWord');
+  });
+
+  it('frees a chord once its command is unbound or rebound', () => {
+    const custom = { 'reader.nextReadingWord': 'Alt+n', 'general.shortcuts': '' };
+    const bindings = conflictBindings(custom);
+    expect(chordConflict(parseChord('n'), 'nav.stats', bindings)).toBeUndefined();
+    expect(chordConflict(parseChord('?'), 'nav.stats', bindings)).toBeUndefined();
+    expect(chordConflict(parseChord('Alt+n'), 'nav.stats', bindings)).toBe('reader.nextReadingWord');
+  });
+
+  it('counts commands of disabled modules and the fixed chords', () => {
+    const custom = { 'nav.lookups': 'Alt+l' };
+    expect(chordConflict(parseChord('Alt+l'), 'nav.stats', conflictBindings(custom))).toBe('nav.lookups');
+    expect(chordConflict(parseChord('arrowright'), 'nav.stats', conflictBindings({}))).toBe('fixed.nextPage');
+  });
+});
