@@ -1,0 +1,1 @@
+export { AUTO_LANG, normalizeLangCode } from './normalizeLangCode';

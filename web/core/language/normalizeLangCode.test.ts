@@ -1,0 +1,27 @@
+import { describe, expect, it } from 'vitest';
+import { normalizeLangCode } from './normalizeLangCode';
+
+describe('normalizeLangCode', () => {
+  it.each([
+    ['EN_us', 'en'],
+    ['pt-BR', 'pt'],
+    ['zh', 'zh-CN'],
+    ['zh-SG', 'zh-CN'],
+    ['zh_Hant', 'zh-TW'],
+    ['zh-HK', 'zh-TW'],
+    ['zh-Hant-CN', 'zh-TW'],
+    ['ZH-mo', 'zh-TW'],
+    ['iw', 'he'],
+    ['in-ID', 'id'],
+    ['ji', 'yi'],
+    ['jw', 'jv'],
+    ['mo', 'ro'],
+    [' Auto ', 'auto'],
+    ['   ', ''],
+    ['', ''],
+    [undefined, ''],
+    [null, ''],
+  ])('%j gives %j', (tag, expected) => {
+    expect(normalizeLangCode(tag)).toBe(expected);
+  });
+});

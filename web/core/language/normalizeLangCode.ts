@@ -1,0 +1,29 @@
+// The one rule for language tags used by every learning record, cache and
+// setting: lower case, Chinese kept as a script/region pair, everything else
+// reduced to its primary subtag.
+
+/** The sentinel for "detect the language" (translation source, book language). */
+export const AUTO_LANG = 'auto';
+
+const LEGACY_PRIMARY: Readonly<Record<string, string>> = {
+  iw: 'he',
+  in: 'id',
+  ji: 'yi',
+  jw: 'jv',
+  mo: 'ro',
+};
+
+const TRADITIONAL_CHINESE_MARKERS = ['hant', 'tw', 'hk', 'mo'];
+
+export function normalizeLangCode(tag: string | null | undefined): string {
+  if (typeof tag !== 'string' || tag === '') return '';
+  const lowered = tag.toLowerCase().replace(/_/g, '-').trim();
+  if (lowered === '') return '';
+  if (lowered === AUTO_LANG) return AUTO_LANG;
+  const [primary = '', ...restParts] = lowered.split('-');
+  if (primary === 'zh') {
+    const rest = restParts.join('-');
+    return TRADITIONAL_CHINESE_MARKERS.some((marker) => rest.includes(marker)) ? 'zh-TW' : 'zh-CN';
+  }
+  return LEGACY_PRIMARY[primary] ?? primary;
+}
