@@ -1,0 +1,18 @@
+// The desktop host client: the only way the web app reaches the host.
+export { createHostClient, type HostClient, type HostEventHandler, type UnlistenFn } from './client';
+export { HostError, HostUnavailableError, REQUEST_CANCELLED } from './errors';
+export { getCurrentDeepLinks, normalizeDeepLinks, onDeepLinks } from './deepLink';
+export { externalLinkUrl, installExternalLinkHandler } from './externalLinks';
+export { installFetchRouting, routeFetchInput, type FetchRoute, type FetchRoutingConfig } from './fetchRouting';
+export { getHostClient, installHostHooks, type HostHooksOptions } from './hostServices';
+export type { HostFetch, HostFetchInit } from './hostFetch';
+export { normalizeOpenableUrl, openPath, openUrl, revealItemInDir } from './opener';
+export { deleteSecret, getSecret, setSecret } from './secrets';
+export { getHostStore, loadHostStore, type HostStore } from './store';
+export {
+  PostMessageTransport,
+  UnavailableTransport,
+  type HostEventMessage,
+  type HostEventSource,
+  type HostTransport,
+} from './transport';
