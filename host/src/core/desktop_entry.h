@@ -1,0 +1,33 @@
+// Text builders for registering the deep-link scheme with the desktop: the
+// handler's desktop entry and the default-application line in
+// "mimeapps.list". Writing the files is the GTK layer's job.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ovra {
+
+// "ai.ovra.app-handler.desktop".
+std::string scheme_handler_desktop_file_name();
+
+// "x-scheme-handler/ovra".
+std::string scheme_handler_mime_type();
+
+// A hidden application entry that opens "ovra:" URLs with the executable.
+std::string scheme_handler_desktop_entry(std::string_view exec_path);
+
+// The argument as the Exec key needs it: double-quoted, with the quoting
+// and string escapes of the Desktop Entry format and "%" doubled.
+std::string quote_exec_argument(std::string_view arg);
+
+// Returns existing_contents with mime's default set to desktop_file in the
+// "[Default Applications]" group: an existing line for mime is replaced,
+// otherwise one is added, creating the group when missing. Every other
+// group, key and comment is kept. Inputs that would break the file (line
+// breaks, "=", "[" or "]" in mime or desktop_file, or empty ones) leave the
+// contents unchanged.
+std::string set_default_in_mimeapps(std::string_view existing_contents, std::string_view mime,
+                                    std::string_view desktop_file);
+
+}  // namespace ovra
