@@ -108,16 +108,20 @@ function navItemFor(href: string): NavItem {
   return item;
 }
 
+function clusterTabs(id: ClusterId): readonly NavEntry[] {
+  return CLUSTER_HREFS[id].map((href) => {
+    const { labelKey, icon, modules } = navItemFor(href);
+    return { href, labelKey, icon, modules };
+  });
+}
+
 // Tabs share the label keys and modules of the matching section items.
-export const CLUSTERS: Record<ClusterId, readonly NavEntry[]> = Object.fromEntries(
-  (Object.keys(CLUSTER_HREFS) as ClusterId[]).map((id) => [
-    id,
-    CLUSTER_HREFS[id].map((href) => {
-      const { labelKey, icon, modules } = navItemFor(href);
-      return { href, labelKey, icon, modules };
-    }),
-  ]),
-) as Record<ClusterId, readonly NavEntry[]>;
+export const CLUSTERS: Record<ClusterId, readonly NavEntry[]> = {
+  listen: clusterTabs('listen'),
+  discover: clusterTabs('discover'),
+  learn: clusterTabs('learn'),
+  community: clusterTabs('community'),
+};
 
 export function destVisible(entry: { modules: readonly string[] }, settings: ModuleSettings): boolean {
   return entry.modules.some((m) => isModuleEnabled(settings, m));

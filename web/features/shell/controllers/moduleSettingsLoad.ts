@@ -1,0 +1,41 @@
+import { parseLegacyModuleEntry, type ModuleSettings } from '../../../core/modules/modules';
+
+export const LEGACY_MODULES_STORAGE_KEY = 'ovra.modules.v1';
+export const LEGACY_MODULES_FLAG = 'legacyModules';
+
+// Where the module switches live: the `modules` field of the settings record.
+export interface ModuleSettingsPersistence {
+  load(): Promise<ModuleSettings>;
+  // Partial update of the field; resolves to the merged, stored value.
+  update(patch: Partial<ModuleSettings>): Promise<ModuleSettings>;
+  getFlag(name: string): Promise<boolean>;
+  setFlag(name: string): Promise<void>;
+}
+
+function readLegacy(storage: Storage | undefined): string | null {
+  try {
+    return storage?.getItem(LEGACY_MODULES_STORAGE_KEY) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+// The switches at start-up. An entry left by older versions in Web Storage is
+// moved into the settings record once; afterwards the record is the source.
+export async function loadInitialModuleSettings(
+  persistence: ModuleSettingsPersistence,
+  storage: Storage | undefined,
+): Promise<ModuleSettings> {
+  const legacy = parseLegacyModuleEntry(readLegacy(storage));
+  if (legacy && !(await persistence.getFlag(LEGACY_MODULES_FLAG))) {
+    const merged = await persistence.update(legacy);
+    await persistence.setFlag(LEGACY_MODULES_FLAG);
+    try {
+      storage?.removeItem(LEGACY_MODULES_STORAGE_KEY);
+    } catch {
+      // The flag keeps it from being imported twice.
+    }
+    return merged;
+  }
+  return persistence.load();
+}

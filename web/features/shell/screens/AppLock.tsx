@@ -1,0 +1,50 @@
+import { useEffect, useState, type ReactNode } from 'react';
+import { usePinAttempt } from '../controllers/usePinAttempt';
+import { WordMark } from './BrandMark';
+import { Icon } from './Icon';
+import { PinPad } from './PinPad';
+import { useText } from './useText';
+import styles from './AppLock.module.css';
+
+type LockState = 'checking' | 'locked' | 'open';
+
+// A PIN screen over the whole interface. It decides before any page content
+// shows; once unlocked the app stays open until the page is reloaded.
+export function AppLock({ children }: { children: ReactNode }) {
+  const text = useText();
+  const { store, waitSeconds, attempt } = usePinAttempt();
+  const [state, setState] = useState<LockState>('checking');
+  const [wrong, setWrong] = useState(false);
+
+  useEffect(() => {
+    setState(store.isPinSet() ? 'locked' : 'open');
+  }, [store]);
+
+  if (state === 'checking') return null;
+  if (state === 'open') return <>{children}</>;
+
+  const onComplete = async (pin: string) => {
+    if (await attempt(pin)) setState('open');
+    else setWrong(true);
+  };
+
+  return (
+    <div className={styles.screen} data-ovra-applock="">
+      <div className={styles.card}>
+        <WordMark />
+        <span className={styles.lockGlyph}>
+          <Icon name="lock" size={28} />
+        </span>
+        <h1 className={styles.heading}>{text('applock.locked')}</h1>
+        <p className={wrong ? `${styles.prompt} ${styles.error}` : styles.prompt} role="status" aria-live="polite">
+          {waitSeconds > 0
+            ? text('applock.wait', { n: waitSeconds })
+            : wrong
+              ? text('applock.wrong')
+              : text('applock.enterPin')}
+        </p>
+        <PinPad onComplete={onComplete} disabled={waitSeconds > 0} />
+      </div>
+    </div>
+  );
+}

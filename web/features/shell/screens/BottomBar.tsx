@@ -1,0 +1,29 @@
+import { Link } from 'react-router';
+import { PRIMARY, destVisible, type ShellActive } from '../../../core/navigation/navigation';
+import { useModuleSettings } from '../controllers/ModuleSettingsProvider';
+import { Icon } from './Icon';
+import { useText } from './useText';
+import styles from './BottomBar.module.css';
+
+// The narrow-window navigation: every primary destination but statistics
+// whose modules are on. Hidden by the stylesheet from 48rem up.
+export function BottomBar({ active }: { active?: ShellActive }) {
+  const text = useText();
+  const { settings } = useModuleSettings();
+  const dests = PRIMARY.filter((d) => d.id !== 'stats' && destVisible(d, settings));
+  return (
+    <nav className={styles.bar} aria-label={text('nav.primary')} data-ovra-bottom-bar="">
+      {dests.map((d) => (
+        <Link
+          key={d.id}
+          to={d.href}
+          className={styles.item}
+          aria-current={d.id === active ? 'page' : undefined}
+        >
+          <Icon name={d.icon} size={22} />
+          <span className={styles.label}>{text(d.labelKey)}</span>
+        </Link>
+      ))}
+    </nav>
+  );
+}
