@@ -1,4 +1,5 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { settingsLocalePreference } from '../features/settings';
 import { EAGER_CATALOG, loadCatalog, type MessageKey } from './catalogs';
 import { DEFAULT_LOCALE, isRtlLang, LOCALES, normalizeRequested, resolveLocale, type Locale } from './locales';
 import { translate, type Catalog, type MessageParams } from './translate';
@@ -21,6 +22,7 @@ const I18nContext = createContext<I18nValue | null>(null);
 
 export interface I18nProviderProps {
   children: ReactNode;
+  /** The settings record's `locale` unless given. */
   preference?: LocalePreference;
   /** The system language, used when no choice is stored. */
   systemLanguage?: () => string | undefined;
@@ -34,23 +36,24 @@ function browserLanguage(): string | undefined {
 
 export function I18nProvider({
   children,
-  preference,
+  preference = settingsLocalePreference,
   systemLanguage = browserLanguage,
   documentElement = typeof document === 'undefined' ? null : document.documentElement,
 }: I18nProviderProps) {
   const [locale, setCurrent] = useState<Locale>(DEFAULT_LOCALE);
   const [catalogs, setCatalogs] = useState<Readonly<Record<string, Catalog>>>(EAGER_CATALOG);
   const chosenByUser = useRef(false);
+  const systemLanguageRef = useRef(systemLanguage);
+  systemLanguageRef.current = systemLanguage;
 
   // The stored choice, or the system language, replaces the start-up English
   // unless the user picked a language first. A failed load leaves English.
   useEffect(() => {
     let cancelled = false;
-    const stored = preference ? preference.load() : Promise.resolve('');
-    stored.then(
+    preference.load().then(
       (choice) => {
         if (cancelled || chosenByUser.current) return;
-        const requested = choice || systemLanguage() || '';
+        const requested = choice || systemLanguageRef.current() || '';
         setCurrent(resolveLocale(normalizeRequested(requested), LOCALES, DEFAULT_LOCALE));
       },
       () => undefined,
@@ -58,7 +61,7 @@ export function I18nProvider({
     return () => {
       cancelled = true;
     };
-  }, [preference, systemLanguage]);
+  }, [preference]);
 
   // A catalogue that fails to load leaves the English texts in place.
   useEffect(() => {
@@ -87,7 +90,7 @@ export function I18nProvider({
       const next = resolveLocale(tag, LOCALES, DEFAULT_LOCALE);
       chosenByUser.current = true;
       setCurrent(next);
-      await preference?.save(next);
+      await preference.save(next);
     },
     [preference],
   );
