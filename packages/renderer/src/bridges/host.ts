@@ -1,0 +1,126 @@
+// What a bridge needs from the open book, and the section bookkeeping that
+// the vocabulary, reading-aid, gloss and translation bridges share.
+
+import type { SectionContent } from '../engine';
+
+export interface BridgeHost {
+  contents(): SectionContent[];
+  /** The displayed section holding the start of the last relocation's range. */
+  currentContent(): SectionContent | null;
+  lastRange(): Range | null;
+  onLoad(fn: (doc: Document, index: number) => void): () => void;
+  onRelocate(fn: () => void): () => void;
+  next(): Promise<void>;
+  prev(): Promise<void>;
+  scrollToAnchor(anchor: Range | Element): Promise<void>;
+  goTo(index: number): Promise<void>;
+  sectionCount: number;
+  currentIndex(): number;
+  lang: string;
+}
+
+export interface SectionEntry {
+  index: number;
+  doc: Document;
+}
+
+export function addStyle(doc: Document, id: string, css: string): void {
+  let el = doc.getElementById(id);
+  if (!el) {
+    el = doc.createElement('style');
+    el.id = id;
+    (doc.head ?? doc.documentElement).append(el);
+  }
+  if (el.textContent !== css) el.textContent = css;
+}
+
+export function removeStyle(doc: Document, id: string): void {
+  doc.getElementById(id)?.remove();
+}
+
+export interface TrackerHooks<E extends SectionEntry> {
+  setup(doc: Document, index: number): E | null;
+  reset(entry: E): void;
+  onReset?(index: number): void;
+  onCurrent?(index: number | null): void;
+  onRelocate?(): void;
+}
+
+/** Follows the renderer's section documents: one entry per displayed section. */
+export class SectionTracker<E extends SectionEntry> {
+  readonly entries = new Map<number, E>();
+  private unsubscribe: (() => void)[] = [];
+
+  constructor(private host: BridgeHost, private hooks: TrackerHooks<E>) {}
+
+  get observing(): boolean {
+    return this.unsubscribe.length > 0;
+  }
+
+  observe(): void {
+    if (!this.observing) {
+      this.unsubscribe.push(
+        this.host.onLoad((doc, index) => this.onLoad(doc, index)),
+        this.host.onRelocate(() => {
+          this.reportCurrent();
+          this.hooks.onRelocate?.();
+        }),
+      );
+    }
+    for (const { doc, index } of this.host.contents()) this.setupSection(doc, index);
+    this.reportCurrent();
+  }
+
+  setupSection(doc: Document, index: number): void {
+    const existing = this.entries.get(index);
+    if (existing?.doc === doc) return;
+    if (existing) this.resetEntry(existing);
+    const entry = this.hooks.setup(doc, index);
+    if (entry) this.entries.set(index, entry);
+  }
+
+  private onLoad(doc: Document, index: number) {
+    this.setupSection(doc, index);
+    const shown = new Set(this.host.contents().map((c) => c.doc));
+    shown.add(doc);
+    for (const entry of [...this.entries.values()]) if (!shown.has(entry.doc)) this.resetEntry(entry);
+    this.reportCurrent();
+  }
+
+  reportCurrent(): void {
+    this.hooks.onCurrent?.(this.host.currentContent()?.index ?? null);
+  }
+
+  resetEntry(entry: E): void {
+    try {
+      this.hooks.reset(entry);
+    } finally {
+      this.entries.delete(entry.index);
+      this.hooks.onReset?.(entry.index);
+    }
+  }
+
+  teardown(): void {
+    for (const off of this.unsubscribe) off();
+    this.unsubscribe = [];
+    for (const entry of [...this.entries.values()]) this.resetEntry(entry);
+  }
+}
+
+export interface SectionCallbacks {
+  onSection?(index: number, runs: { runIndex: number; text: string }[]): void;
+  onReset?(index: number): void;
+  onCurrentSection?(index: number | null): void;
+}
+
+/** Replaces every element matching `selector` by its first child (the base text). */
+export function unwrapRuby(doc: Document, selector: string): void {
+  const list = Array.from(doc.querySelectorAll(selector));
+  if (!list.length) return;
+  for (const ruby of list) {
+    const base = ruby.firstChild;
+    if (base) ruby.replaceWith(base);
+    else ruby.remove();
+  }
+  (doc.body ?? doc.documentElement).normalize();
+}

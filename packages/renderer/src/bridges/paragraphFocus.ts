@@ -1,0 +1,144 @@
+// Paragraph focus: every paragraph but one is dimmed.
+
+import { PARAGRAPH_FOCUS_ATTR, PARAGRAPH_FOCUS_ON_CLASS, PARAGRAPH_FOCUS_STYLE_ID } from '../markers';
+import { addStyle, removeStyle, type BridgeHost } from './host';
+
+const PARAGRAPHS = 'p, li, blockquote, h1, h2, h3, h4, h5, h6, dd, dt, figcaption, pre';
+
+export function focusCss(dim: number): string {
+  const level = Number.isFinite(dim) ? Math.min(1, Math.max(0, dim)) : 0.25;
+  return [
+    `.${PARAGRAPH_FOCUS_ON_CLASS} :is(${PARAGRAPHS}):not(:has(:is(${PARAGRAPHS}))) { opacity: ${level}; transition: opacity .2s ease; }`,
+    `.${PARAGRAPH_FOCUS_ON_CLASS} [${PARAGRAPH_FOCUS_ATTR}] { opacity: 1 !important; }`,
+  ].join('\n');
+}
+
+export function paragraphsOf(doc: Document): Element[] {
+  const root = doc.body ?? doc.documentElement;
+  if (!root) return [];
+  return Array.from(root.querySelectorAll(PARAGRAPHS)).filter(
+    (el) => (el.textContent ?? '').trim() !== '' && !el.querySelector(PARAGRAPHS),
+  );
+}
+
+export class ParagraphFocusBridge {
+  private enabled = false;
+  private dim = 0.25;
+  private pending: 'first' | 'last' | null = null;
+  /** A paragraph moved to by next/prev, kept through the relocation its scroll causes. */
+  private keep: Element | null = null;
+  private off: (() => void)[] = [];
+
+  constructor(private host: BridgeHost) {}
+
+  isEnabled(): boolean {
+    return this.enabled;
+  }
+
+  enable(dim = 0.25): void {
+    this.dim = dim;
+    if (!this.enabled) {
+      this.enabled = true;
+      this.off.push(
+        this.host.onLoad(() => {
+          this.applyStyle();
+          this.focus();
+        }),
+        this.host.onRelocate(() => this.focus()),
+      );
+    }
+    this.applyStyle();
+    this.focus();
+  }
+
+  setDim(dim: number): void {
+    this.dim = dim;
+    if (this.enabled) this.applyStyle();
+  }
+
+  private applyStyle() {
+    for (const { doc } of this.host.contents()) {
+      addStyle(doc, PARAGRAPH_FOCUS_STYLE_ID, focusCss(this.dim));
+      doc.documentElement.classList.add(PARAGRAPH_FOCUS_ON_CLASS);
+    }
+  }
+
+  private clearMarks() {
+    for (const { doc } of this.host.contents())
+      for (const el of Array.from(doc.querySelectorAll(`[${PARAGRAPH_FOCUS_ATTR}]`))) el.removeAttribute(PARAGRAPH_FOCUS_ATTR);
+  }
+
+  private focusedIn(doc: Document): Element | null {
+    return doc.querySelector(`[${PARAGRAPH_FOCUS_ATTR}]`);
+  }
+
+  private focus() {
+    if (!this.enabled) return;
+    const content = this.host.currentContent() ?? this.host.contents()[0];
+    if (!content) return;
+    const paragraphs = paragraphsOf(content.doc);
+    this.clearMarks();
+    if (!paragraphs.length) return;
+    let target: Element | undefined;
+    if (this.keep && paragraphs.includes(this.keep)) target = this.keep;
+    else if (this.pending === 'last') target = paragraphs.at(-1);
+    else if (this.pending === 'first') target = paragraphs[0];
+    else {
+      const range = this.host.lastRange();
+      if (range && range.startContainer.ownerDocument === content.doc) {
+        const start = range.startContainer;
+        target = paragraphs.find((p) => p.contains(start)) ?? paragraphs.find((p) => {
+          try {
+            return range.comparePoint(p, 0) >= 0;
+          } catch {
+            return false;
+          }
+        });
+      }
+      target ??= paragraphs[0];
+    }
+    this.pending = null;
+    this.keep = null;
+    target?.setAttribute(PARAGRAPH_FOCUS_ATTR, '1');
+  }
+
+  private move(dir: 1 | -1) {
+    if (!this.enabled) return;
+    const content = this.host.currentContent() ?? this.host.contents()[0];
+    if (!content) return;
+    const paragraphs = paragraphsOf(content.doc);
+    const current = this.focusedIn(content.doc);
+    const i = current ? paragraphs.indexOf(current) : -1;
+    const next = paragraphs[i + dir];
+    if (i >= 0 && next) {
+      current?.removeAttribute(PARAGRAPH_FOCUS_ATTR);
+      next.setAttribute(PARAGRAPH_FOCUS_ATTR, '1');
+      this.keep = next;
+      void this.host.scrollToAnchor(next);
+      return;
+    }
+    this.pending = dir === 1 ? 'first' : 'last';
+    void (dir === 1 ? this.host.next() : this.host.prev());
+  }
+
+  next(): void {
+    this.move(1);
+  }
+
+  prev(): void {
+    this.move(-1);
+  }
+
+  disable(): void {
+    for (const off of this.off) off();
+    this.off = [];
+    this.enabled = false;
+    this.pending = null;
+    this.keep = null;
+    for (const { doc } of this.host.contents()) {
+      removeStyle(doc, PARAGRAPH_FOCUS_STYLE_ID);
+      doc.documentElement.classList.remove(PARAGRAPH_FOCUS_ON_CLASS);
+      for (const el of Array.from(doc.querySelectorAll(`[${PARAGRAPH_FOCUS_ATTR}]`))) el.removeAttribute(PARAGRAPH_FOCUS_ATTR);
+    }
+  }
+}

@@ -1,0 +1,72 @@
+// Short glosses above hard words, as ruby that positions ignore.
+
+import { GLOSS_RUNS, textRuns } from '../blocks';
+import { WORD_WISE_RT_ATTR, WORD_WISE_RUBY_ATTR, WORD_WISE_STYLE_ID } from '../markers';
+import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost, type SectionCallbacks } from './host';
+import { paintRuby } from './ruby';
+
+const RUBY = `ruby[${WORD_WISE_RUBY_ATTR}]`;
+
+export const WORD_WISE_CSS = [
+  `${RUBY} { ruby-position: over; ruby-align: center; }`,
+  `rt[${WORD_WISE_RT_ATTR}] { font-size: .55em; line-height: 1.1; opacity: .7; font-weight: 400; letter-spacing: 0; user-select: none; -webkit-user-select: none; }`,
+].join('\n');
+
+export interface GlossRun {
+  runIndex: number;
+  words: { start: number; end: number; gloss: string; base: string }[];
+}
+
+interface Entry {
+  index: number;
+  doc: Document;
+}
+
+export class WordWiseBridge {
+  private callbacks: SectionCallbacks = {};
+  private tracker: SectionTracker<Entry>;
+
+  constructor(host: BridgeHost) {
+    this.tracker = new SectionTracker<Entry>(host, {
+      setup: (doc, index) => {
+        unwrapRuby(doc, RUBY);
+        const runs = textRuns(doc, GLOSS_RUNS);
+        if (!runs.length) return null;
+        addStyle(doc, WORD_WISE_STYLE_ID, WORD_WISE_CSS);
+        this.callbacks.onSection?.(index, runs.map((n, runIndex) => ({ runIndex, text: n.data })));
+        return { index, doc };
+      },
+      reset: ({ doc }) => {
+        unwrapRuby(doc, RUBY);
+        removeStyle(doc, WORD_WISE_STYLE_ID);
+      },
+      onReset: (index) => this.callbacks.onReset?.(index),
+      onCurrent: (index) => this.callbacks.onCurrentSection?.(index),
+    });
+  }
+
+  observe(callbacks: SectionCallbacks): void {
+    this.callbacks = callbacks ?? {};
+    this.tracker.observe();
+  }
+
+  paint(index: number, runs: readonly GlossRun[]): void {
+    const entry = this.tracker.entries.get(index);
+    if (!entry) return;
+    unwrapRuby(entry.doc, RUBY);
+    if (!Array.isArray(runs) || !runs.length) return;
+    const nodes = textRuns(entry.doc, GLOSS_RUNS);
+    for (const run of runs) {
+      const node = nodes[run?.runIndex];
+      if (!node || !Array.isArray(run.words)) continue;
+      const words = (run.words as GlossRun['words']).filter(
+        (w) => typeof w.gloss === 'string' && w.gloss !== '' && node.data.slice(w.start, w.end) === w.base,
+      );
+      paintRuby(node, words.map((w) => ({ start: w.start, end: w.end, text: w.gloss })), { ruby: WORD_WISE_RUBY_ATTR, rt: WORD_WISE_RT_ATTR });
+    }
+  }
+
+  teardown(): void {
+    this.tracker.teardown();
+  }
+}

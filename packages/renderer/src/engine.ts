@@ -1,0 +1,229 @@
+// The engine in front of the renderer: it owns the paginator (or the
+// fixed-layout renderer), turns its events into ours, keeps the progress
+// model, and knows which section documents are on screen.
+
+import { TOCProgress } from 'foliate-js/progress.js';
+import { Overlayer } from 'foliate-js/overlayer.js';
+import { cfiFor, isCfi, resolveCfi } from './cfi';
+import { SectionWeights } from './progress';
+import type { RendererBook, ResolvedTarget } from './rendererBook';
+import type { BookLocation, Relocation } from './types';
+
+/** What the renderer reports with every position change. */
+export interface RawRelocation {
+  reason?: string;
+  range?: Range | null;
+  index: number;
+  fraction?: number;
+  size?: number;
+}
+
+export interface SectionContent {
+  index: number;
+  doc: Document;
+  overlayer?: Overlayer;
+}
+
+/** The renderer element's calls that the engine uses. */
+export interface RendererElement extends HTMLElement {
+  open(book: RendererBook): void;
+  goTo(target: ResolvedTarget | Promise<ResolvedTarget>): Promise<void>;
+  next(distance?: number): Promise<void>;
+  prev(distance?: number): Promise<void>;
+  getContents(): { index?: number; doc: Document; overlayer?: Overlayer }[];
+  setStyles?(styles: string): void;
+  scrollToAnchor?(anchor: Range | Element, select?: boolean): Promise<void>;
+  destroy(): void;
+}
+
+type Listener<T> = (payload: T) => void;
+
+export interface EngineEvents {
+  load: { doc: Document; index: number };
+  relocate: { raw: RawRelocation; record: Relocation };
+  overlayer: { doc: Document; index: number; overlayer: Overlayer };
+}
+
+export class BookEngine {
+  readonly book: RendererBook;
+  readonly isFixedLayout: boolean;
+  readonly weights: SectionWeights;
+  renderer!: RendererElement;
+  lastRaw: RawRelocation | null = null;
+  private toc = new TOCProgress();
+  private tocReady = false;
+  private fxlIndex = new WeakMap<Document, number>();
+  private listeners = new Map<keyof EngineEvents, Set<Listener<never>>>();
+
+  constructor(book: RendererBook) {
+    this.book = book;
+    this.isFixedLayout = book.rendition?.layout === 'pre-paginated';
+    this.weights = new SectionWeights(book.sections);
+  }
+
+  on<E extends keyof EngineEvents>(event: E, fn: Listener<EngineEvents[E]>): () => void {
+    let set = this.listeners.get(event);
+    if (!set) this.listeners.set(event, (set = new Set()));
+    set.add(fn as Listener<never>);
+    return () => set.delete(fn as Listener<never>);
+  }
+
+  private emit<E extends keyof EngineEvents>(event: E, payload: EngineEvents[E]) {
+    for (const fn of [...(this.listeners.get(event) ?? [])]) (fn as Listener<EngineEvents[E]>)(payload);
+  }
+
+  /** Loads the renderer module and creates its element inside `parent`. */
+  async mount(parent: HTMLElement, setup?: (el: RendererElement) => void): Promise<void> {
+    const { book } = this;
+    if (book.splitTOCHref && book.getTOCFragment) {
+      try {
+        await this.toc.init({
+          toc: book.toc ?? [],
+          ids: book.sections.map((s) => s.id),
+          splitHref: book.splitTOCHref.bind(book),
+          getFragment: book.getTOCFragment.bind(book),
+        });
+        this.tocReady = true;
+      } catch {
+        this.tocReady = false;
+      }
+    }
+    if (this.isFixedLayout) await import('foliate-js/fixed-layout.js');
+    else await import('foliate-js/paginator.js');
+    const el = document.createElement(this.isFixedLayout ? 'foliate-fxl' : 'foliate-paginator') as RendererElement;
+    el.style.width = '100%';
+    el.style.height = '100%';
+    el.addEventListener('load', (e) => this.onLoad((e as CustomEvent).detail));
+    el.addEventListener('relocate', (e) => this.onRelocate((e as CustomEvent).detail));
+    el.addEventListener('create-overlayer', (e) => {
+      const { doc, index, attach } = (e as CustomEvent).detail as { doc: Document; index: number; attach: (o: Overlayer) => void };
+      const overlayer = new Overlayer(doc);
+      attach(overlayer);
+      this.emit('overlayer', { doc, index, overlayer });
+    });
+    setup?.(el);
+    this.renderer = el;
+    el.open(book);
+    parent.append(el);
+  }
+
+  private onLoad({ doc, index }: { doc: Document; index: number }) {
+    if (this.isFixedLayout) this.fxlIndex.set(doc, index);
+    this.emit('load', { doc, index });
+  }
+
+  private onRelocate(raw: RawRelocation) {
+    this.lastRaw = raw;
+    this.emit('relocate', { raw, record: this.relocationRecord(raw) });
+  }
+
+  relocationRecord(raw: RawRelocation): Relocation {
+    const p = this.weights.progress(raw.index, raw.fraction ?? 0, raw.size ?? 0);
+    const record: Relocation = { fraction: Number.isFinite(p.fraction) ? p.fraction : 0, section: p.section, location: p.location };
+    try {
+      record.cfi = cfiFor(this.book, raw.index, raw.range);
+    } catch {
+      // A range the CFI code cannot walk leaves the position without a CFI.
+    }
+    if (this.tocReady) {
+      try {
+        const item = this.toc.getProgress(raw.index, raw.range ?? null);
+        if (item) {
+          if (typeof item.label === 'string') record.tocLabel = item.label;
+          if (typeof item.href === 'string') record.tocHref = item.href;
+        }
+      } catch {
+        // No table-of-contents item for this position.
+      }
+    }
+    return record;
+  }
+
+  tocLabelOf(index: number): string {
+    if (!this.tocReady) return '';
+    try {
+      const label = this.toc.getProgress(index)?.label;
+      return typeof label === 'string' ? label : '';
+    } catch {
+      return '';
+    }
+  }
+
+  /** Section documents on screen, with their indices. */
+  contents(): SectionContent[] {
+    if (!this.renderer) return [];
+    const out: SectionContent[] = [];
+    for (const c of this.renderer.getContents()) {
+      if (!c.doc) continue;
+      const index = c.index ?? this.fxlIndex.get(c.doc);
+      if (index === undefined || index < 0) continue;
+      out.push(c.overlayer ? { index, doc: c.doc, overlayer: c.overlayer } : { index, doc: c.doc });
+    }
+    return out;
+  }
+
+  currentIndex(): number {
+    return this.lastRaw?.index ?? this.contents()[0]?.index ?? 0;
+  }
+
+  /** The displayed document holding the start of the last relocation's range. */
+  currentContent(): SectionContent | null {
+    const range = this.lastRaw?.range;
+    const all = this.contents();
+    if (range) return all.find((c) => c.doc === range.startContainer.ownerDocument || c.doc === range.startContainer) ?? null;
+    return null;
+  }
+
+  resolveNavigation(target: BookLocation): ResolvedTarget | null | Promise<ResolvedTarget | null> {
+    try {
+      if (typeof target === 'number') return Number.isInteger(target) && target >= 0 && target < this.book.sections.length ? { index: target } : null;
+      if (typeof target === 'object' && target && typeof target.fraction === 'number') {
+        const [index, within] = this.weights.locate(target.fraction);
+        return { index, anchor: within };
+      }
+      if (isCfi(target)) {
+        const r = resolveCfi(this.book, target);
+        return r.index >= 0 ? r : null;
+      }
+      if (typeof target === 'string') return Promise.resolve(this.book.resolveHref(target)).catch(() => null);
+    } catch {
+      // An unresolvable target goes nowhere.
+    }
+    return null;
+  }
+
+  async goTo(target: BookLocation): Promise<ResolvedTarget | null> {
+    const resolved = await this.resolveNavigation(target);
+    if (!resolved || resolved.index < 0) return null;
+    await this.renderer.goTo(resolved);
+    return resolved;
+  }
+
+  /** The body-text landmark, else the first linear section. */
+  async goToTextStart(): Promise<void> {
+    const landmark = this.book.landmarks?.find((m) => m.type?.includes('bodymatter') || m.type?.includes('text'));
+    if (landmark?.href && (await this.goTo(landmark.href))) return;
+    const first = this.book.sections.findIndex((s) => s.linear !== 'no');
+    await this.renderer.goTo({ index: Math.max(0, first) });
+  }
+
+  async createDocument(index: number): Promise<Document | null> {
+    const section = this.book.sections[index];
+    if (!section?.createDocument) return null;
+    try {
+      return await section.createDocument();
+    } catch {
+      return null;
+    }
+  }
+
+  destroy() {
+    this.listeners.clear();
+    try {
+      this.renderer?.destroy();
+    } catch {
+      // A renderer that never displayed a section has nothing to tear down.
+    }
+    this.renderer?.remove();
+  }
+}

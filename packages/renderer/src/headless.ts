@@ -1,0 +1,44 @@
+// An invisible book for metadata and text: import, library search and the
+// reading companion's index use it.
+
+import { normalizeBookMetadata } from './metadata';
+import { openBookFile } from './openFile';
+import { publishPdfBaseUrl, loadMakePDF } from './pdfLoader';
+import { cfisForSection, extractSectionBlocks, getBookCover } from './textExtraction';
+import type { HeadlessBook } from './types';
+
+export const HIDDEN_CONTAINER_STYLE =
+  'position:fixed;left:-99999px;top:0;width:1px;height:1px;overflow:hidden;visibility:hidden;pointer-events:none;';
+
+export async function createHeadlessBook(file: File | Blob, options: { pdfBaseUrl?: string } = {}): Promise<HeadlessBook> {
+  if (options.pdfBaseUrl) publishPdfBaseUrl(options.pdfBaseUrl);
+  const named = file instanceof File ? file : new File([file], 'book.epub', { type: file.type });
+  const container = document.createElement('div');
+  container.setAttribute('aria-hidden', 'true');
+  container.setAttribute('style', HIDDEN_CONTAINER_STYLE);
+  document.body.append(container);
+  let book;
+  try {
+    book = await openBookFile(named, { makePDF: loadMakePDF });
+  } catch (e) {
+    container.remove();
+    throw e;
+  }
+  const metadata = normalizeBookMetadata(book.metadata);
+  return {
+    metadata,
+    isFixedLayout: book.rendition?.layout === 'pre-paginated',
+    sectionCount: book.sections.length,
+    extractSectionBlocks: (index) => extractSectionBlocks(book, index),
+    cfisForSection: (index, spans) => cfisForSection(book, index, spans),
+    getCover: () => getBookCover(book),
+    destroy() {
+      try {
+        book.destroy?.();
+      } catch {
+        // Closing is best effort; the container goes regardless.
+      }
+      container.remove();
+    },
+  };
+}

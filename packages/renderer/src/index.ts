@@ -1,0 +1,18 @@
+// The book engine: the only door through which the app reaches the renderer.
+
+export { openBook } from './openBook';
+export { createHeadlessBook } from './headless';
+export { publishPdfBaseUrl } from './pdfLoader';
+export { DEFAULT_LAYOUT_CONFIG, DEFAULT_THEME, buildLayoutStyleSheet, mergeLayoutConfig, resolveLayoutConfig } from './layoutConfig';
+export { DEFAULT_ANNOTATION_COLOR, HIGHLIGHT_COLORS, normalizeAnnotationStyle, normalizeAnnotationOverlay } from './annotations';
+export { cfiNodeFilter } from './nodeFilters';
+export { compareCfi } from './cfi';
+export { BookOpenError, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED } from './formats';
+export * from './markers';
+export type * from './types';
+export type { TtsBridge, TtsStyle } from './bridges/tts';
+export type { InlineTranslationBridge, TranslationItem } from './bridges/inlineTranslation';
+export type { VocabBridge, VocabSpan } from './bridges/vocab';
+export type { ReadingAidsBridge, ReadingAidRun, ToneColorMode } from './bridges/readingAids';
+export type { WordWiseBridge, GlossRun } from './bridges/wordWise';
+export type { ParagraphFocusBridge } from './bridges/paragraphFocus';

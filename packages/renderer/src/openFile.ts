@@ -1,0 +1,134 @@
+// Opens a book file with the reader for its format. Every reader, the archive
+// reader and the PDF adaptor load on first use.
+
+import { BookOpenError, DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
+import type { RendererBook } from './rendererBook';
+
+/** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
+export interface DirectoryEntryLike {
+  isDirectory: true;
+  fullPath: string;
+  createReader(): { readEntries(ok: (entries: EntryLike[]) => void, err: (e: unknown) => void): void };
+}
+interface EntryLike {
+  isFile: boolean;
+  isDirectory: boolean;
+  fullPath: string;
+  file?(ok: (f: File) => void, err: (e: unknown) => void): void;
+  createReader?: DirectoryEntryLike['createReader'];
+}
+
+export type BookInput = File | Blob | string | DirectoryEntryLike;
+
+export interface OpenFileOptions {
+  /** Builds the PDF adaptor's book; injected so PDFs load their own code only when met. */
+  makePDF?: (file: Blob) => Promise<RendererBook>;
+}
+
+const MAX_ENTRIES = 20_000;
+
+async function fetchFile(url: string): Promise<File> {
+  const res = await fetch(url);
+  if (!res.ok) throw new BookOpenError(`${res.status} ${res.statusText}`);
+  return new File([await res.blob()], new URL(res.url || url, location.href).pathname);
+}
+
+async function makeZipLoader(file: Blob) {
+  const { configure, ZipReader, BlobReader, TextWriter, BlobWriter } = await import('foliate-js/vendor/zip.js');
+  configure({ useWebWorkers: false });
+  const reader = new ZipReader(new BlobReader(file));
+  const entries = (await reader.getEntries()).slice(0, MAX_ENTRIES);
+  const map = new Map(entries.map((e) => [e.filename, e]));
+  const loadText = async (name: string): Promise<string | null> => {
+    const e = map.get(name);
+    return e ? ((await e.getData(new TextWriter())) as string) : null;
+  };
+  const loadBlob = async (name: string, type?: string): Promise<Blob | null> => {
+    const e = map.get(name);
+    return e ? ((await e.getData(new BlobWriter(type))) as Blob) : null;
+  };
+  const getSize = (name: string) => map.get(name)?.uncompressedSize ?? 0;
+  const getComment = async () => '';
+  return { entries, loadText, loadBlob, getSize, getComment };
+}
+
+async function listFiles(entry: EntryLike, budget: { n: number }): Promise<EntryLike[]> {
+  if (entry.isFile) return [entry];
+  if (!entry.createReader) return [];
+  const reader = entry.createReader();
+  const out: EntryLike[] = [];
+  // readEntries returns entries in batches until it returns an empty one.
+  for (;;) {
+    const batch = await new Promise<EntryLike[]>((ok, err) => reader.readEntries(ok, err));
+    if (!batch.length) break;
+    for (const child of batch) {
+      if (--budget.n < 0) throw new BookOpenError('Too many files in folder');
+      out.push(...(await listFiles(child, budget)));
+    }
+  }
+  return out;
+}
+
+async function makeDirectoryLoader(dir: DirectoryEntryLike) {
+  const entries = await listFiles(dir as EntryLike, { n: MAX_ENTRIES });
+  const files = await Promise.all(
+    entries.map((e) => new Promise<[string, File]>((ok, err) => e.file?.((f) => ok([e.fullPath.replace(`${dir.fullPath}/`, ''), f]), err))),
+  );
+  const map = new Map(files);
+  const loadText = async (name: string) => (map.has(name) ? await (map.get(name) as File).text() : null);
+  const loadBlob = (name: string) => map.get(name) ?? null;
+  const getSize = (name: string) => map.get(name)?.size ?? 0;
+  return { loadText, loadBlob, getSize };
+}
+
+interface ArchiveLoader {
+  loadText(name: string): Promise<string | null>;
+  loadBlob(name: string, type?: string): Promise<Blob | null> | Blob | null;
+  getSize(name: string): number;
+}
+
+async function openEpub(loader: ArchiveLoader) {
+  const { EPUB } = await import('foliate-js/epub.js');
+  return (await new EPUB(loader).init()) as RendererBook;
+}
+
+const isDirectory = (x: BookInput): x is DirectoryEntryLike => typeof x === 'object' && (x as DirectoryEntryLike).isDirectory === true;
+
+/** Detects the format and opens the book, failing with the documented messages. */
+export async function openBookFile(input: BookInput, options: OpenFileOptions = {}): Promise<RendererBook> {
+  if (typeof input === 'string') input = await fetchFile(input);
+  if (isDirectory(input)) return openEpub(await makeDirectoryLoader(input));
+  const file = input;
+  if (!file.size) throw new BookOpenError(FILE_NOT_FOUND);
+  const name = file instanceof File ? file.name : '';
+  const head = new Uint8Array(await file.slice(0, DETECT_BYTES).arrayBuffer());
+  switch (detectFormat(head, name, file.type)) {
+    case 'cbz': {
+      const { makeComicBook } = await import('foliate-js/comic-book.js');
+      return makeComicBook(await makeZipLoader(file), file instanceof File ? file : new File([file], name));
+    }
+    case 'fbz': {
+      const loader = await makeZipLoader(file);
+      const entry = loader.entries.find((e) => e.filename.endsWith('.fb2')) ?? loader.entries[0];
+      const blob = entry ? await loader.loadBlob(entry.filename) : null;
+      if (!blob) throw new BookOpenError(FILE_TYPE_NOT_SUPPORTED);
+      const { makeFB2 } = await import('foliate-js/fb2.js');
+      return makeFB2(blob);
+    }
+    case 'epub':
+      return openEpub(await makeZipLoader(file));
+    case 'pdf':
+      if (!options.makePDF) throw new BookOpenError(FILE_TYPE_NOT_SUPPORTED);
+      return options.makePDF(file);
+    case 'mobi': {
+      const [{ MOBI }, { unzlibSync }] = await Promise.all([import('foliate-js/mobi.js'), import('fflate')]);
+      return new MOBI({ unzlib: unzlibSync }).open(file);
+    }
+    case 'fb2': {
+      const { makeFB2 } = await import('foliate-js/fb2.js');
+      return makeFB2(file);
+    }
+    default:
+      throw new BookOpenError(FILE_TYPE_NOT_SUPPORTED);
+  }
+}

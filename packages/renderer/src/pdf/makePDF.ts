@@ -1,0 +1,255 @@
+// The PDF adaptor: a PDF document as a fixed-layout book whose sections are
+// pages, each rendered on demand into a canvas with a text layer and an
+// annotation layer.
+
+import type { PDFDocumentProxy, PDFPageProxy, PageViewport } from 'pdfjs-dist';
+import { injectCsp, sectionCsp } from '../csp';
+import { PDF_IMAGES_ATTR } from '../markers';
+import { getPdfBaseUrl } from '../pdfLoader';
+import type { RendererBook, RendererSection } from '../rendererBook';
+import { imageBoxes, type OpCodes } from './imageBoxes';
+import { resolvePdfDestination } from './destinations';
+import { pdfMetadata, type XmpLike } from './pdfMetadata';
+
+type PdfJs = typeof import('pdfjs-dist');
+
+let pdfjsPromise: Promise<PdfJs> | null = null;
+let layerCss: Promise<string> | null = null;
+
+/** Where the worker, character maps, fonts and layer styles are served from. */
+function resourceBase(): string {
+  return getPdfBaseUrl() ?? new URL('/pdfjs/', location.href).href;
+}
+
+async function loadPdfJs(): Promise<PdfJs> {
+  pdfjsPromise ??= import('pdfjs-dist').then((pdfjs) => {
+    pdfjs.GlobalWorkerOptions.workerSrc = `${resourceBase()}pdf.worker.mjs`;
+    return pdfjs;
+  });
+  return pdfjsPromise;
+}
+
+function loadLayerCss(): Promise<string> {
+  const base = resourceBase();
+  const get = (name: string) =>
+    fetch(base + name)
+      .then((r) => (r.ok ? r.text() : ''))
+      .catch(() => '');
+  layerCss ??= Promise.all([get('text_layer_builder.css'), get('annotation_layer_builder.css')]).then((x) => x.join('\n'));
+  return layerCss;
+}
+
+const escapeHtml = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+function pageHtml(width: number, height: number, css: string): string {
+  const html = `<!DOCTYPE html><html><head>
+<meta name="viewport" content="width=${width}, height=${height}">
+<style>
+html, body { margin: 0; padding: 0; }
+:root { --user-unit: 1; --total-scale-factor: calc(var(--scale-factor, 1) * var(--user-unit)); --scale-round-x: 1px; --scale-round-y: 1px; }
+#canvas canvas { display: block; }
+${escapeHtml(css).replace(/&gt;/g, '>')}
+</style></head>
+<body><div id="canvas"></div><div class="textLayer"></div><div class="annotationLayer"></div></body></html>`;
+  return injectCsp(html, sectionCsp(false, location.origin));
+}
+
+/** A link service that writes outside targets into hrefs and ignores internal ones. */
+function linkService() {
+  return {
+    externalLinkEnabled: true,
+    externalLinkTarget: 0,
+    externalLinkRel: 'noopener noreferrer nofollow',
+    pagesCount: 0,
+    page: 1,
+    rotation: 0,
+    isInPresentationMode: false,
+    addLinkAttributes(link: HTMLAnchorElement, url: string) {
+      link.href = url;
+    },
+    getDestinationHash: () => '#',
+    getAnchorUrl: () => '#',
+    goToDestination: () => undefined,
+    goToPage: () => undefined,
+    executeNamedAction: () => undefined,
+    executeSetOCGState: () => undefined,
+    setHash: () => undefined,
+    eventBus: { dispatch: () => undefined },
+  };
+}
+
+async function recordImageBoxes(pdfjs: PdfJs, page: PDFPageProxy, doc: Document) {
+  try {
+    const ops = await page.getOperatorList();
+    const viewport = page.getViewport({ scale: 1 });
+    const boxes = imageBoxes(ops.fnArray, ops.argsArray, pdfjs.OPS as unknown as OpCodes, viewport);
+    doc.documentElement.setAttribute(PDF_IMAGES_ATTR, JSON.stringify(boxes));
+  } catch {
+    // Without boxes the page still renders.
+  }
+}
+
+async function renderPage(pdfjs: PdfJs, page: PDFPageProxy, doc: Document, scale: number, boxesDone: { done: boolean }) {
+  const dpr = globalThis.devicePixelRatio || 1;
+  const viewport: PageViewport = page.getViewport({ scale: scale * dpr });
+  const canvas = doc.createElement('canvas');
+  canvas.width = Math.max(1, Math.floor(viewport.width));
+  canvas.height = Math.max(1, Math.floor(viewport.height));
+  const context = canvas.getContext('2d');
+  if (!context) return;
+  await page.render({ canvasContext: context, viewport, canvas } as Parameters<PDFPageProxy['render']>[0]).promise;
+  doc.querySelector('#canvas')?.replaceChildren(canvas);
+  const root = doc.documentElement;
+  root.style.transform = `scale(${1 / dpr})`;
+  root.style.transformOrigin = 'top left';
+  root.style.setProperty('--scale-factor', String(scale * dpr));
+  if (!boxesDone.done) {
+    boxesDone.done = true;
+    await recordImageBoxes(pdfjs, page, doc);
+  }
+
+  const textLayer = doc.querySelector<HTMLElement>('.textLayer');
+  if (textLayer) {
+    textLayer.replaceChildren();
+    await new pdfjs.TextLayer({ textContentSource: page.streamTextContent(), container: textLayer, viewport }).render();
+    // The renderer measures text on hidden canvases of its own; keep them out of the layout.
+    for (const c of Array.from(doc.querySelectorAll<HTMLCanvasElement>('canvas.hiddenCanvasElement'))) {
+      c.style.width = c.style.height = '0';
+      c.style.display = 'none';
+    }
+    const end = doc.createElement('div');
+    end.className = 'endOfContent';
+    textLayer.append(end);
+    if (!textLayer.dataset.ovraPointer) {
+      textLayer.dataset.ovraPointer = '1';
+      textLayer.addEventListener('pointerdown', () => textLayer.classList.add('selecting'));
+      doc.addEventListener('pointerup', () => textLayer.classList.remove('selecting'));
+    }
+  }
+
+  const annotationLayer = doc.querySelector<HTMLDivElement>('.annotationLayer');
+  if (annotationLayer) {
+    annotationLayer.replaceChildren();
+    const annotations = await page.getAnnotations();
+    const layer = new pdfjs.AnnotationLayer({
+      div: annotationLayer,
+      page,
+      viewport: viewport.clone({ dontFlip: true }),
+      accessibilityManager: null,
+      annotationCanvasMap: null,
+      annotationEditorUIManager: null,
+      structTreeLayer: null,
+      commentManager: null,
+      linkService: linkService(),
+      annotationStorage: null,
+    } as unknown as ConstructorParameters<PdfJs['AnnotationLayer']>[0]);
+    await layer.render({
+      annotations,
+      viewport: viewport.clone({ dontFlip: true }),
+      div: annotationLayer,
+      page,
+      linkService: linkService(),
+      renderForms: false,
+    } as unknown as Parameters<InstanceType<PdfJs['AnnotationLayer']>['render']>[0]);
+  }
+}
+
+function outlineToToc(items: unknown): { label: string; href: string; subitems?: unknown[] }[] {
+  if (!Array.isArray(items)) return [];
+  return items.slice(0, 10_000).map((item: { title?: unknown; dest?: unknown; items?: unknown }) => {
+    const entry: { label: string; href: string; subitems?: unknown[] } = {
+      label: typeof item?.title === 'string' ? item.title : '',
+      href: item?.dest == null ? '' : JSON.stringify(item.dest),
+    };
+    const sub = outlineToToc(item?.items);
+    if (sub.length) entry.subitems = sub;
+    return entry;
+  });
+}
+
+function rangeTransport(pdfjs: PdfJs, file: Blob) {
+  const transport = new pdfjs.PDFDataRangeTransport(file.size, new Uint8Array());
+  transport.requestDataRange = (begin: number, end: number) => {
+    file
+      .slice(begin, end)
+      .arrayBuffer()
+      .then((buf) => transport.onDataRange(begin, new Uint8Array(buf)))
+      .catch(() => transport.onDataRange(begin, new Uint8Array()));
+  };
+  return transport;
+}
+
+export async function makePDF(file: Blob): Promise<RendererBook> {
+  const pdfjs = await loadPdfJs();
+  const base = resourceBase();
+  const css = await loadLayerCss();
+  const pdf: PDFDocumentProxy = await pdfjs.getDocument({
+    range: rangeTransport(pdfjs, file),
+    length: file.size,
+    cMapUrl: `${base}cmaps/`,
+    cMapPacked: true,
+    standardFontDataUrl: `${base}standard_fonts/`,
+    isEvalSupported: false,
+    enableXfa: false,
+    disableAutoFetch: true,
+    disableStream: true,
+  }).promise;
+
+  const { info, metadata } = await pdf.getMetadata().catch(() => ({ info: {}, metadata: null }));
+  const outline = await pdf.getOutline().catch(() => null);
+  const pages = new Map<number, Promise<{ src: string; onZoom: (a: { doc: Document; scale: number }) => void }>>();
+  const urls = new Set<string>();
+
+  const loadPage = (index: number) => {
+    let p = pages.get(index);
+    if (!p) {
+      p = pdf.getPage(index + 1).then((page) => {
+        const vp = page.getViewport({ scale: 1 });
+        const src = URL.createObjectURL(new Blob([pageHtml(vp.width, vp.height, css)], { type: 'text/html' }));
+        urls.add(src);
+        const boxesDone = { done: false };
+        const onZoom = ({ doc, scale }: { doc: Document; scale: number }) => {
+          renderPage(pdfjs, page, doc, scale, boxesDone).catch(() => undefined);
+        };
+        return { src, onZoom };
+      });
+      pages.set(index, p);
+    }
+    return p;
+  };
+
+  const sections: RendererSection[] = Array.from({ length: pdf.numPages }, (_, index) => ({
+    id: index,
+    size: 1000,
+    load: () => loadPage(index),
+  }));
+
+  const resolve = (href: string) => resolvePdfDestination(pdf, href);
+  const book: RendererBook = {
+    rendition: { layout: 'pre-paginated' },
+    metadata: pdfMetadata(info, metadata as XmpLike | null),
+    toc: outlineToToc(outline),
+    sections,
+    isExternal: (href: string) => /^\w+:/i.test(href),
+    resolveHref: (href: string) => resolve(href),
+    splitTOCHref: async (href: string) => [await resolve(href).then((r) => r?.index ?? null), null],
+    getTOCFragment: (doc: Document) => doc.documentElement,
+    getCover: async () => {
+      const page = await pdf.getPage(1);
+      const viewport = page.getViewport({ scale: 1 });
+      const canvas = document.createElement('canvas');
+      canvas.width = Math.max(1, Math.floor(viewport.width));
+      canvas.height = Math.max(1, Math.floor(viewport.height));
+      const context = canvas.getContext('2d');
+      if (!context) return null;
+      await page.render({ canvasContext: context, viewport, canvas } as Parameters<PDFPageProxy['render']>[0]).promise;
+      return new Promise<Blob | null>((ok) => canvas.toBlob(ok));
+    },
+    destroy: () => {
+      for (const url of urls) URL.revokeObjectURL(url);
+      urls.clear();
+      pdf.destroy().catch(() => undefined);
+    },
+  };
+  return book;
+}

@@ -1,0 +1,37 @@
+// The book object every format reader returns and the renderer consumes.
+
+export interface RendererSection {
+  id: string | number;
+  load(): Promise<string | { src: string; onZoom?: (arg: { doc: Document; scale: number }) => void } | null> | string;
+  unload?(): void;
+  createDocument?(): Promise<Document> | Document;
+  size: number;
+  linear?: string;
+  cfi?: string;
+  pageSpread?: string;
+  resolveHref?(href: string): string;
+}
+
+export interface ResolvedTarget {
+  index: number;
+  anchor?: ((doc: Document) => Range | Element | number | null) | number;
+  select?: boolean;
+}
+
+export interface RendererBook {
+  sections: RendererSection[];
+  metadata?: unknown;
+  toc?: unknown;
+  pageList?: unknown;
+  landmarks?: { type?: string[]; href?: string }[];
+  dir?: string;
+  rendition?: { layout?: string; spread?: string; viewport?: unknown };
+  transformTarget?: EventTarget;
+  resolveHref(href: string): ResolvedTarget | null | Promise<ResolvedTarget | null>;
+  resolveCFI?(cfi: string): { index: number; anchor: (doc: Document) => Range };
+  isExternal?(href: string): boolean;
+  splitTOCHref?(href: string): unknown;
+  getTOCFragment?(doc: Document, id: unknown): Node | null;
+  getCover?(): Promise<Blob | null> | Blob | null;
+  destroy?(): void;
+}

@@ -1,0 +1,255 @@
+// The book engine's public contract: what `openBook` and
+// `createHeadlessBook` give the reader, and the records they exchange.
+
+import type { TtsBridge } from './bridges/tts';
+import type { InlineTranslationBridge } from './bridges/inlineTranslation';
+import type { VocabBridge } from './bridges/vocab';
+import type { ReadingAidsBridge } from './bridges/readingAids';
+import type { WordWiseBridge } from './bridges/wordWise';
+import type { ParagraphFocusBridge } from './bridges/paragraphFocus';
+
+export type Flow = 'paginated' | 'scrolled';
+export type WritingMode = 'auto' | 'horizontal-tb' | 'vertical-rl' | 'rtl';
+
+export interface LayoutTheme {
+  fg: string;
+  bg: string;
+  dark: boolean;
+  link?: string;
+}
+
+export interface LayoutConfig {
+  flow: Flow;
+  gapPercent: number;
+  marginPx: number;
+  maxInlineSizePx: number;
+  maxBlockSizePx: number;
+  maxColumnCount: number;
+  fontSizePx: number;
+  fontWeight: number;
+  lineHeight: number;
+  paragraphMargin: number;
+  justify: boolean;
+  hyphenate: boolean;
+  wordSpacingPx: number;
+  letterSpacingPx: number;
+  textIndentEm: number;
+  writingMode: WritingMode;
+  invertImages: boolean;
+  codeHighlight: boolean;
+  animated: boolean;
+  allowScript: boolean;
+  theme: LayoutTheme;
+  overrideColor: boolean;
+  overrideFont: boolean;
+  overrideLayout: boolean;
+  fontFamily?: string;
+  cjkFontFamily?: string;
+  monoFontFamily?: string;
+  backgroundImage?: string;
+  extraCss?: string;
+}
+
+export type PartialLayoutConfig = Partial<Omit<LayoutConfig, 'theme'>> & {
+  theme?: Partial<LayoutTheme>;
+};
+
+export interface BookMetadata {
+  title: string;
+  author: string;
+  titleSort?: string;
+  authorSort?: string;
+  language?: string;
+  subtitle?: string;
+  translator?: string;
+  illustrator?: string;
+  narrator?: string;
+  publisher?: string;
+  publishedDate?: string;
+  subjects?: string[];
+  description?: string;
+  identifier?: string;
+  seriesName?: string;
+  seriesIndex?: number;
+}
+
+export interface TocItem {
+  label: string;
+  href: string;
+  subitems?: TocItem[];
+}
+
+export interface Relocation {
+  fraction: number;
+  cfi?: string;
+  tocLabel?: string;
+  tocHref?: string;
+  section?: { current: number; total: number };
+  location?: { current: number; next: number; total: number };
+}
+
+export type AnnotationStyle = 'highlight' | 'underline' | 'squiggly' | 'strikethrough';
+
+export interface AnnotationOverlay {
+  cfi: string;
+  style: AnnotationStyle;
+  color: string;
+}
+
+export interface Rect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+export interface SelectionRecord {
+  cfi: string;
+  text: string;
+  rect?: Rect;
+}
+
+export type TapZone = 'left' | 'center' | 'right';
+
+export interface TapRecord {
+  zone: TapZone;
+  x: number;
+  y: number;
+  onInteractive: boolean;
+  text?: string;
+  sentence?: string;
+  rect?: Rect;
+}
+
+export interface SearchExcerpt {
+  pre: string;
+  match: string;
+  post: string;
+}
+
+export interface SearchResultGroup {
+  label: string;
+  items: { cfi: string; excerpt: SearchExcerpt }[];
+}
+
+export interface SearchOptions {
+  matchCase?: boolean;
+  matchWholeWords?: boolean;
+  scope?: 'book' | 'section';
+}
+
+export interface MangaLayout {
+  dir: 'ltr' | 'rtl';
+  spread: 'none' | 'both' | 'auto';
+  zoom: 'fit-width' | 'fit-page';
+}
+
+/** Where to open: a CFI, an href, a section index or a fraction. */
+export type BookLocation = string | number | { fraction: number };
+
+export interface BlockSpan {
+  blockIndex: number;
+  start: number;
+  end: number;
+}
+
+export interface PdfPageSnapshot {
+  key: string;
+  rect: Rect;
+  width: number;
+  height: number;
+  spans: { text: string; x: number; y: number; w: number; h: number }[];
+  images: ImageBox[];
+}
+
+export interface ImageBox {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+export interface ComicPageBox {
+  key: string;
+  rect: Rect;
+}
+
+export interface BookEvents {
+  relocate: Relocation;
+  load: number;
+  selection: SelectionRecord | null;
+  tap: TapRecord;
+  link: string;
+  'external-link': string;
+  'annotation-click': string;
+}
+
+export type BookEventName = keyof BookEvents;
+
+export interface OpenBookOptions {
+  container: HTMLElement;
+  file: File | Blob;
+  lastLocation?: BookLocation;
+  config?: PartialLayoutConfig;
+  manga?: MangaLayout;
+  annotations?: AnnotationOverlay[];
+  onSectionLoad?: (doc: Document, index: number) => void;
+  pdfBaseUrl?: string;
+  /** Opens http, https and mailto links; the host's opener in the app. */
+  openExternal?: (href: string) => void;
+}
+
+export interface HeadlessBook {
+  metadata: BookMetadata;
+  isFixedLayout: boolean;
+  sectionCount: number;
+  extractSectionBlocks(index: number): Promise<string[]>;
+  cfisForSection(index: number, spans: BlockSpan[]): Promise<(string | null)[]>;
+  getCover(): Promise<Blob | null>;
+  destroy(): void;
+}
+
+export interface BookHandle {
+  metadata: BookMetadata;
+  toc: TocItem[];
+  isFixedLayout: boolean;
+  dir: 'ltr' | 'rtl';
+  next(): Promise<void>;
+  prev(): Promise<void>;
+  goLeft(): Promise<void>;
+  goRight(): Promise<void>;
+  goTo(target: string | number): Promise<void>;
+  goToFraction(fraction: number): Promise<void>;
+  setConfig(partial: PartialLayoutConfig): void;
+  getCover(): Promise<Blob | null>;
+  addAnnotation(annotation: AnnotationOverlay): void;
+  removeAnnotation(cfi: string): void;
+  clearSelection(): void;
+  selectReadingWord(): SelectionRecord | null;
+  stepWordCursor(dir: 1 | -1): SelectionRecord | null;
+  search(query: string, options?: SearchOptions): AsyncGenerator<SearchResultGroup>;
+  clearSearch(): void;
+  on<E extends BookEventName>(event: E, callback: (payload: BookEvents[E]) => void): () => void;
+  extractText(): AsyncGenerator<string>;
+  extractSectionBlocks(index?: number): Promise<string[]>;
+  sectionCount: number;
+  sectionFractions: number[];
+  setMangaLayout(layout: MangaLayout): Promise<void>;
+  getCurrentPageImage(): Promise<Blob | null>;
+  getComicPageBlobs(): Promise<Blob[]>;
+  getComicPageRects(): ComicPageBox[];
+  getVisibleComicPages(): Promise<(ComicPageBox & { blob: Blob })[]>;
+  getVisiblePdfPages(): PdfPageSnapshot[];
+  getPdfPageImage(key: string): Promise<Blob | null>;
+  getPdfPageRegionImage(key: string, region: ImageBox): Promise<Blob | null>;
+  getCurrentIndex(): number;
+  cfisForSection(index: number, spans: BlockSpan[]): Promise<(string | null)[]>;
+  locate(cfi: string): Promise<void>;
+  tts: TtsBridge;
+  inlineTranslation: InlineTranslationBridge;
+  vocab: VocabBridge;
+  readingAids: ReadingAidsBridge;
+  wordWise: WordWiseBridge;
+  paragraphFocus: ParagraphFocusBridge;
+  destroy(): void;
+}
