@@ -25,7 +25,7 @@ export interface HostEventSource {
 // The largest upload token reply the page reads back (it is a short JSON).
 const MAX_UPLOAD_REPLY_BYTES = 4096;
 
-type BridgeWindow = Pick<Window, 'postMessage' | 'addEventListener' | 'removeEventListener' | 'location'>;
+type BridgeWindow = Pick<Window, 'postMessage' | 'addEventListener' | 'removeEventListener' | 'location' | 'fetch'>;
 
 interface Pending {
   cmd: string;
@@ -63,7 +63,7 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
 
   constructor(options: PostMessageTransportOptions = {}) {
     this.#win = options.win ?? window;
-    const pageFetch = options.fetch ?? window.fetch;
+    const pageFetch = options.fetch ?? this.#win.fetch;
     // Keep the page's own fetch: the host routing may replace window.fetch.
     this.#fetch = (input, init) => pageFetch.call(this.#win, input, init);
     this.#origin = this.#win.location.origin;
