@@ -1,6 +1,7 @@
 // Opens a book file with the reader for its format. Every reader, the archive
 // reader and the PDF adaptor load on first use.
 
+import { repairEpubSeries } from './epubSeries';
 import { BookOpenError, DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
 import type { RendererBook } from './rendererBook';
 
@@ -89,7 +90,9 @@ interface ArchiveLoader {
 
 async function openEpub(loader: ArchiveLoader) {
   const { EPUB } = await import('foliate-js/epub.js');
-  return (await new EPUB(loader).init()) as RendererBook;
+  const book = (await new EPUB(loader).init()) as RendererBook & { resources?: { opf?: Document } };
+  repairEpubSeries(book);
+  return book;
 }
 
 const isDirectory = (x: BookInput): x is DirectoryEntryLike => typeof x === 'object' && (x as DirectoryEntryLike).isDirectory === true;
