@@ -28,6 +28,14 @@ export interface OpenFileOptions {
 
 const MAX_ENTRIES = 20_000;
 
+const IMAGE_TYPES: Record<string, string> = {
+  jpg: 'image/jpeg', jpeg: 'image/jpeg', png: 'image/png', gif: 'image/gif', bmp: 'image/bmp',
+  webp: 'image/webp', svg: 'image/svg+xml', jxl: 'image/jxl', avif: 'image/avif',
+};
+
+/** The type of an archive entry when the reader asks without one (comic pages, covers). */
+export const typeFromName = (name: string): string => IMAGE_TYPES[name.split('.').pop()?.toLowerCase() ?? ''] ?? '';
+
 async function fetchFile(url: string): Promise<File> {
   const res = await fetch(url);
   if (!res.ok) throw new BookOpenError(`${res.status} ${res.statusText}`);
@@ -46,7 +54,7 @@ async function makeZipLoader(file: Blob) {
   };
   const loadBlob = async (name: string, type?: string): Promise<Blob | null> => {
     const e = map.get(name);
-    return e ? ((await e.getData(new BlobWriter(type))) as Blob) : null;
+    return e ? ((await e.getData(new BlobWriter(type || typeFromName(name)))) as Blob) : null;
   };
   const getSize = (name: string) => map.get(name)?.uncompressedSize ?? 0;
   const getComment = async () => '';
