@@ -53,7 +53,11 @@ const CATALOG_LOADERS: Readonly<Record<LazyLocale, () => Promise<CatalogModule>>
 
 /** The messages of a lazily loaded language; nothing for en, zh and unknown codes. */
 export async function loadCatalog(code: string): Promise<Catalog | undefined> {
-  if (!Object.hasOwn(CATALOG_LOADERS, code)) return undefined;
-  const module = await CATALOG_LOADERS[code as LazyLocale]();
+  if (!isLazyLocale(code)) return undefined;
+  const module = await CATALOG_LOADERS[code]();
   return module.default;
+}
+
+function isLazyLocale(code: string): code is LazyLocale {
+  return Object.hasOwn(CATALOG_LOADERS, code);
 }

@@ -40,8 +40,10 @@ describe('translate', () => {
     ['en', 'demo.greet', { n: 2 }, 'Hello {name}, you have 2 letters'],
     // No "other" and no matching category: the empty text.
     ['en', 'demo.noOther', { n: 5 }, ''],
-    // Missing in the language: English text with English rules ("few" would be Russian).
-    ['ru', 'demo.onlyEnglish', { n: 3 }, '3 items'],
+    // Missing in the language: the English text with English rules. French
+    // calls 0 "one" and Russian calls 21 "one"; English calls both "other".
+    ['fr', 'demo.onlyEnglish', { n: 0 }, '0 items'],
+    ['ru', 'demo.onlyEnglish', { n: 21 }, '21 items'],
     ['ru', 'demo.onlyEnglish', { n: 1 }, '1 item'],
     // Missing everywhere: the key itself.
     ['ru', 'demo.absent', { n: 1 }, 'demo.absent'],

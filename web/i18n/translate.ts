@@ -56,6 +56,12 @@ export function formatMessage(text: string, params: MessageParams | undefined, l
   );
 }
 
+function lookup(catalog: Catalog | undefined, key: string): string | undefined {
+  if (!catalog || !Object.hasOwn(catalog, key)) return undefined;
+  const text = catalog[key];
+  return typeof text === 'string' ? text : undefined;
+}
+
 /**
  * Looks a key up in the locale's catalogue, then in the fallback's; the key
  * itself is the text when neither has it. A text taken from the fallback is
@@ -69,11 +75,8 @@ export function translate(
   key: string,
   params?: MessageParams,
 ): string {
-  const own = catalogs[locale];
-  if (own && Object.hasOwn(own, key)) return formatMessage(own[key] as string, params, locale);
-  const fallback = catalogs[fallbackLocale];
-  if (fallback && Object.hasOwn(fallback, key)) {
-    return formatMessage(fallback[key] as string, params, fallbackLocale);
-  }
-  return key;
+  const own = lookup(catalogs[locale], key);
+  if (own !== undefined) return formatMessage(own, params, locale);
+  const fallback = lookup(catalogs[fallbackLocale], key);
+  return fallback === undefined ? key : formatMessage(fallback, params, fallbackLocale);
 }
