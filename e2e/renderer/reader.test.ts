@@ -1,0 +1,312 @@
+// A visible book in a real browser: positioning, the section policy, the
+// style sheet, page turns, taps with the word under the pointer, bridges and
+// positions that ignore what the bridges paint.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openHarness, type HarnessPage } from './lib/chromium';
+
+/* eslint-disable @typescript-eslint/no-explicit-any */
+declare const harness: any;
+declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
+declare const freshContainer: (w?: number, h?: number) => HTMLElement;
+declare const settle: () => Promise<void>;
+
+let h: HarnessPage;
+beforeAll(async () => {
+  h = await openHarness();
+  await h.page.evaluate(async () => {
+    const container = freshContainer(800, 600);
+    const docs: Record<number, Document> = {};
+    const book = await harness.engine.openBook({
+      container,
+      file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'),
+      config: { fontSizePx: 20 },
+      onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
+    });
+    (globalThis as any).currentDoc = () => docs[book.getCurrentIndex()];
+    (globalThis as any).book = book;
+    (globalThis as any).taps = [];
+    (globalThis as any).selections = [];
+    book.on('tap', (t: unknown) => (globalThis as any).taps.push(t));
+    book.on('selection', (s: unknown) => (globalThis as any).selections.push(s));
+    await settle();
+  });
+});
+afterAll(async () => h?.close());
+
+describe('opening', () => {
+  it('lands on the body text, not the cover, with the policy and style sheet in force', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      const doc: Document = (globalThis as any).currentDoc();
+      return {
+        index: book.getCurrentIndex(),
+        scriptRan: (globalThis as any).__ovraBookScriptRan ?? false,
+        csp: doc.querySelector('meta[http-equiv="Content-Security-Policy"]')?.getAttribute('content') ?? '',
+        fontSize: getComputedStyle(doc.documentElement).fontSize,
+        sectionFractions: book.sectionFractions,
+        toc: book.toc.map((t: { label: string }) => t.label),
+      };
+    });
+    expect(r.index).toBe(1);
+    expect(r.scriptRan).toBe(false);
+    expect(r.csp).toContain("script-src 'none'");
+    expect(r.fontSize).toBe('20px');
+    expect(r.toc).toEqual(['Chapter One', 'Chapter Two']);
+    expect(r.sectionFractions[0]).toBe(0);
+  });
+
+  it('lets book scripts run only when asked to', async () => {
+    const ran = await h.page.evaluate(async () => {
+      const container = document.createElement('div');
+      container.style.cssText = 'width:400px;height:300px;position:absolute;left:0;top:700px';
+      document.body.append(container);
+      const other = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'), config: { allowScript: true } });
+      await settle();
+      const result = (globalThis as any).__ovraBookScriptRan ?? false;
+      other.destroy();
+      container.remove();
+      delete (globalThis as any).__ovraBookScriptRan;
+      return result;
+    });
+    expect(ran).toBe(true);
+  });
+});
+
+describe('pointer', () => {
+  /** Top-level coordinates of the middle of `word` in paragraph `#id`. */
+  const wordPoint = (id: string, word: string) =>
+    h.page.evaluate(
+      ({ id, word }) => {
+        const doc: Document = (globalThis as any).currentDoc();
+        const p = doc.getElementById(id) as HTMLElement;
+        const node = p.firstChild as Text;
+        const at = node.data.indexOf(word);
+        const range = doc.createRange();
+        range.setStart(node, at);
+        range.setEnd(node, at + word.length);
+        const r = range.getBoundingClientRect();
+        const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+        return { x: f.x + r.x + r.width / 2, y: f.y + r.y + r.height / 2 };
+      },
+      { id, word },
+    );
+
+  it('reports the tapped word, its sentence and the zone', async () => {
+    const { x, y } = await wordPoint('p1', 'quick');
+    await h.page.mouse.click(x, y);
+    const tap = await h.page.evaluate(() => (globalThis as any).taps.at(-1));
+    expect(tap).toMatchObject({ text: 'quick', sentence: 'The quick brown fox jumps over the lazy dog.', onInteractive: false });
+    expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
+    expect(tap.rect.width).toBeGreaterThan(0);
+  });
+
+  it('marks links as interactive without a word', async () => {
+    const { x, y } = await wordPoint('p2', 'Read');
+    const link = await h.page.evaluate(() => {
+      const doc: Document = (globalThis as any).currentDoc();
+      const a = doc.querySelector('#p2 a') as HTMLElement;
+      const r = a.getBoundingClientRect();
+      const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+      return { x: f.x + r.x + 4, y: f.y + r.y + r.height / 2 };
+    });
+    void x;
+    void y;
+    await h.page.evaluate(() => ((globalThis as any).links = []) && (globalThis as any).book.on('link', (l: string) => (globalThis as any).links.push(l)));
+    await h.page.mouse.click(link.x, link.y);
+    const r = await h.page.evaluate(() => ({ tap: (globalThis as any).taps.at(-1), links: (globalThis as any).links }));
+    expect(r.tap.onInteractive).toBe(true);
+    expect(r.tap.text).toBeUndefined();
+    expect(r.links[0]).toContain('chapter2.xhtml');
+    await h.page.evaluate(async () => {
+      await (globalThis as any).book.goTo(1);
+      await settle();
+    });
+  });
+
+  it('treats a drag past the threshold as no tap', async () => {
+    const { x, y } = await wordPoint('p4', 'Last');
+    const before = await h.page.evaluate(() => (globalThis as any).taps.length);
+    await h.page.mouse.move(x, y);
+    await h.page.mouse.down();
+    await h.page.mouse.move(x + 30, y + 30, { steps: 3 });
+    await h.page.evaluate(() => (globalThis as any).currentDoc().getSelection().removeAllRanges());
+    await h.page.mouse.up();
+    const r = await h.page.evaluate(() => ({ taps: (globalThis as any).taps.length, last: (globalThis as any).selections.at(-1) }));
+    expect(r.taps).toBe(before);
+    expect(r.last).toBeNull();
+  });
+});
+
+describe('positions with painted annotations', () => {
+  it('gives the same CFI and text with reading aids and glosses painted and removed', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { cfiFor, resolveCfi, openBookFile } = harness;
+      const book = (globalThis as any).book;
+      const doc: Document = (globalThis as any).currentDoc();
+      const raw = await openBookFile(fileOf(harness.fixtures.makeEpub3(), 'book.epub'));
+      const seen: Record<number, { runIndex: number; text: string }[]> = {};
+      book.readingAids.observe({ onSection: (i: number, runs: { runIndex: number; text: string }[]) => (seen[i] = runs) });
+      book.wordWise.observe({});
+      const runs = seen[1] ?? [];
+      const zh = runs.find((run) => run.text.includes('中文'));
+      book.readingAids.paint(1, [{ runIndex: zh?.runIndex ?? 0, chars: [{ start: 0, end: 1, reading: 'wǒ', tone: 3 }, { start: 0, end: 2, reading: 'x' }, { start: 4, end: 5, reading: 'zhōng', tone: 1 }] }]);
+      book.readingAids.paint(1, [{ runIndex: zh?.runIndex ?? 0, chars: [{ start: 0, end: 1, reading: 'wǒ', tone: 3 }, { start: 4, end: 5, reading: 'zhōng', tone: 1 }] }]);
+      const rubyCount = doc.querySelectorAll('ruby[data-ovra-ruby]').length;
+      const p4 = doc.getElementById('p4') as HTMLElement;
+      const p3 = doc.getElementById('p3') as HTMLElement;
+      const make = () => {
+        const range = doc.createRange();
+        const text = Array.from(p3.childNodes).find((n) => n.nodeType === 3 && (n as Text).data.includes('文')) as Text;
+        range.setStart(text, text.data.indexOf('文'));
+        range.setEnd(p4.firstChild as Text, 4);
+        return range;
+      };
+      const painted = cfiFor(raw, 1, make());
+      book.readingAids.teardown();
+      book.wordWise.teardown();
+      const clean = cfiFor(raw, 1, make());
+      const resolvedText = resolveCfi(raw, painted).anchor(doc).toString();
+      return { rubyCount, painted, clean, resolvedText, leftovers: doc.querySelectorAll('ruby, #ovra-reading-aids-style').length };
+    });
+    expect(r.rubyCount).toBe(2);
+    expect(r.painted).toBe(r.clean);
+    expect(r.resolvedText.startsWith('文')).toBe(true);
+    expect(r.resolvedText.endsWith('Last')).toBe(true);
+    expect(r.leftovers).toBe(0);
+  });
+});
+
+describe('bridges', () => {
+  it('paints word states as highlights and removes them on teardown', async () => {
+    const r = await h.page.evaluate(() => {
+      const book = (globalThis as any).book;
+      const doc: Document = (globalThis as any).currentDoc();
+      let runs: { runIndex: number; text: string }[] = [];
+      book.vocab.observe({ onSection: (_i: number, r: typeof runs) => (runs = r) });
+      const run = runs.find((x) => x.text.includes('quick')) as { runIndex: number; text: string };
+      const at = run.text.indexOf('quick');
+      book.vocab.paint(1, [
+        { runIndex: run.runIndex, start: at, end: at + 5, state: 'new' },
+        { runIndex: run.runIndex, start: 0, end: 3, state: 'learning' },
+        { runIndex: run.runIndex, start: 0, end: 999, state: 'new' },
+        { runIndex: 999, start: 0, end: 1, state: 'new' },
+        { runIndex: run.runIndex, start: 4, end: 6, state: 'known' },
+      ]);
+      const registry = (doc.defaultView as any).CSS.highlights;
+      const painted = { fresh: registry.get('ovra-vocab-new')?.size, learning: registry.get('ovra-vocab-learning')?.size, style: !!doc.getElementById('ovra-vocab-style') };
+      book.vocab.teardown();
+      return { painted, after: registry.size, style: !!doc.getElementById('ovra-vocab-style') };
+    });
+    expect(r.painted).toEqual({ fresh: 1, learning: 1, style: true });
+    expect(r).toMatchObject({ after: 0, style: false });
+  });
+
+  it('injects translations, hides sources in replace mode and reports a touching selection as null', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      const doc: Document = (globalThis as any).currentDoc();
+      const reports: { docIndex: number; visible: number[]; total: number }[] = [];
+      book.inlineTranslation.observe((v: (typeof reports)[number]) => reports.push(v), () => undefined);
+      await settle();
+      book.inlineTranslation.setTargetLang('de');
+      book.inlineTranslation.inject([
+        { docIndex: 1, blockIndex: 1, text: 'Der schnelle Fuchs.' },
+        { docIndex: 1, blockIndex: 2, text: '', segments: [{ text: 'Lies ' }, { text: 'Paris', isProperNoun: true, original: 'Parigi' }] },
+      ]);
+      const spans = Array.from(doc.querySelectorAll('[data-ovra-tx]'));
+      book.inlineTranslation.setBilingual(false);
+      const replaced = doc.querySelectorAll('.ovra-tx-replace').length;
+      const blockText = book.inlineTranslation.blockText(1, 1);
+      // A selection ending inside a translation.
+      const sel = doc.getSelection() as Selection;
+      const range = doc.createRange();
+      range.setStart(doc.getElementById('p1')?.firstChild as Text, 0);
+      range.setEnd(spans[0]?.firstChild as Text, 3);
+      sel.removeAllRanges();
+      sel.addRange(range);
+      const before = (globalThis as any).selections.length;
+      doc.dispatchEvent(new PointerEvent('pointerup', { clientX: 5, clientY: 5 }));
+      const selection = (globalThis as any).selections.slice(before);
+      sel.removeAllRanges();
+      book.inlineTranslation.teardown();
+      return {
+        report: reports.at(-1),
+        langs: spans.map((s) => s.getAttribute('lang')),
+        pn: spans[1]?.querySelector('.ovra-pn')?.getAttribute('title'),
+        replaced,
+        blockText,
+        selection,
+        after: doc.querySelectorAll('[data-ovra-tx], .ovra-tx-replace, #ovra-tx-style').length,
+      };
+    });
+    expect(r.report?.docIndex).toBe(1);
+    expect(r.report?.visible.length).toBeGreaterThan(0);
+    expect(r.langs).toEqual(['de', 'de']);
+    expect(r.pn).toBe('Parigi');
+    expect(r.replaced).toBe(2);
+    expect(r.blockText).toBe('The quick brown fox jumps over the lazy dog. It was a bright cold day in April.');
+    expect(r.selection).toEqual([null]);
+    expect(r.after).toBe(0);
+  });
+
+  it('focuses one paragraph and steps through them', async () => {
+    const r = await h.page.evaluate(() => {
+      const book = (globalThis as any).book;
+      const doc: Document = (globalThis as any).currentDoc();
+      book.paragraphFocus.enable(0.3);
+      const first = doc.querySelector('[data-ovra-pf-focus]')?.textContent;
+      book.paragraphFocus.next();
+      const second = doc.querySelector('[data-ovra-pf-focus]')?.textContent;
+      const on = doc.documentElement.classList.contains('ovra-pf-on');
+      book.paragraphFocus.disable();
+      return { first, second, on, after: doc.querySelectorAll('[data-ovra-pf-focus], #ovra-pf-style').length };
+    });
+    expect(r.first).toBe('Chapter One');
+    expect(r.second).toContain('The quick brown fox');
+    expect(r.on).toBe(true);
+    expect(r.after).toBe(0);
+  });
+});
+
+describe('navigation and search', () => {
+  it('moves the word cursor and turns pages forward', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      await book.goTo(1);
+      await settle();
+      const first = book.selectReadingWord()?.text;
+      const second = book.stepWordCursor(1)?.text;
+      const back = book.stepWordCursor(-1)?.text;
+      book.clearSelection();
+      const fractions: number[] = [];
+      const off = book.on('relocate', (x: { fraction: number }) => fractions.push(x.fraction));
+      await book.next();
+      await book.next();
+      await settle();
+      off();
+      return { first, second, back, index: book.getCurrentIndex(), fractions };
+    });
+    expect([r.first, r.second, r.back]).toEqual(['Chapter', 'One', 'Chapter']);
+    expect(r.fractions.length).toBeGreaterThan(0);
+    expect(Math.max(...r.fractions)).toBeGreaterThan(0.3);
+  });
+
+  it('groups hits by chapter label and a section search into one unlabelled group', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      const all: { label: string; items: unknown[] }[] = [];
+      for await (const g of book.search('chapter')) all.push(g);
+      await book.goTo(1);
+      const section: { label: string; items: unknown[] }[] = [];
+      for await (const g of book.search('the', { scope: 'section', matchWholeWords: true })) section.push(g);
+      book.clearSearch();
+      return { all: all.map((g) => [g.label, g.items.length]), section: section.map((g) => [g.label, g.items.length]) };
+    });
+    expect(r.all).toEqual([
+      ['Chapter One', 3],
+      ['Chapter Two', 2],
+    ]);
+    expect(r.section).toEqual([['', 5]]);
+  });
+});
