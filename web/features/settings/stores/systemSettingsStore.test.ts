@@ -194,6 +194,18 @@ describe('device identity and flags', () => {
 });
 
 describe('database versions', () => {
+  it('keeps what an older version of the database stored', async () => {
+    const factory = new IDBFactory();
+    const old = await openRaw(factory, 1);
+    await new Promise<void>((resolve) => {
+      const tx = old.transaction(KV_STORE, 'readwrite');
+      tx.objectStore(KV_STORE).put({ locale: 'sv' }, 'system');
+      tx.oncomplete = () => resolve();
+    });
+    old.close();
+    expect((await openStore(factory).load()).locale).toBe('sv');
+  });
+
   it('fails a blocked upgrade with a clear message and opens once the old connection is gone', async () => {
     const factory = new IDBFactory();
     const old = await openRaw(factory, 1);
