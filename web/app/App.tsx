@@ -1,17 +1,50 @@
-import { BrowserRouter, Navigate, Route, Routes } from 'react-router';
-import { LibraryPage } from './library/LibraryPage';
-import { AppServiceProvider } from './providers/AppServiceProvider';
+import { BrowserRouter, Route, Routes } from 'react-router';
+import {
+  AppLock,
+  KeyboardProvider,
+  ModuleSettingsProvider,
+  ReaderCommandsProvider,
+  ThemeProvider,
+  WelcomeOverlay,
+} from '../features/shell';
+import { I18nProvider } from '../i18n';
+import { NotFoundPage } from './notFound/NotFoundPage';
+import { MODULE_SETTINGS_PERSISTENCE, SHORTCUT_PERSISTENCE } from './providers/shellPersistence';
+import { ServiceWorkerRegistration } from './providers/ServiceWorkerRegistration';
+import { ROUTE_PATHS } from './routePaths';
+import { ROUTE_ELEMENTS } from './routes';
 
+// The root layout: every page inside the same chain of providers, outermost
+// first. Providers of features that are not built yet have their place
+// marked where they will go.
 export function App() {
   return (
-    <AppServiceProvider>
-      <BrowserRouter>
-        <Routes>
-          <Route path="/" element={<Navigate to="/library" replace />} />
-          <Route path="/library" element={<LibraryPage />} />
-          <Route path="*" element={<LibraryPage />} />
-        </Routes>
-      </BrowserRouter>
-    </AppServiceProvider>
+    <BrowserRouter>
+      {/* AppServiceProvider: platform facts, web-service routing and external links. */}
+      <I18nProvider>
+        <ThemeProvider>
+          {/* AuthProvider: the account session and sign-in deep links. */}
+          <ServiceWorkerRegistration />
+          {/* OPDS auto-download checker. */}
+          {/* E2eeProvider: end-to-end encryption keys. */}
+          {/* SyncProvider: sync runs; passes a reload token to the module and shortcut providers below. */}
+          <ModuleSettingsProvider persistence={MODULE_SETTINGS_PERSISTENCE}>
+            <ReaderCommandsProvider>
+              <KeyboardProvider persistence={SHORTCUT_PERSISTENCE}>
+                <AppLock>
+                  <Routes>
+                    {ROUTE_PATHS.map((path) => (
+                      <Route key={path} path={path} element={ROUTE_ELEMENTS[path]} />
+                    ))}
+                    <Route path="*" element={<NotFoundPage />} />
+                  </Routes>
+                  <WelcomeOverlay />
+                </AppLock>
+              </KeyboardProvider>
+            </ReaderCommandsProvider>
+          </ModuleSettingsProvider>
+        </ThemeProvider>
+      </I18nProvider>
+    </BrowserRouter>
   );
 }

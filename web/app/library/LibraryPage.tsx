@@ -1,8 +1,34 @@
+import { Link } from 'react-router';
+import { PRIMARY, destVisible } from '../../core/navigation/navigation';
+import { AppShell, Icon, PendingFeature, useModuleSettings, useText } from '../../features/shell';
+import styles from './LibraryPage.module.css';
+
+// The library home. Its shelves arrive with the library; until then it
+// offers the way to every destination that is switched on.
 export function LibraryPage() {
+  const text = useText();
+  const { settings } = useModuleSettings();
+  const dests = PRIMARY.filter((d) => d.id !== 'library' && destVisible(d, settings));
   return (
-    <main id="main" className="page">
-      <h1>My Studio</h1>
-      <p>Your library is empty.</p>
-    </main>
+    <AppShell active="library" title={text('nav.library')} width="wide">
+      <PendingFeature icon="bookOpen" />
+      <h2 className={styles.heading}>{text('library.goTo')}</h2>
+      <nav className={styles.grid} aria-label={text('library.goTo')}>
+        {dests.map((d) => (
+          <Link key={d.id} to={d.href} className={styles.card}>
+            <span className={styles.icon}>
+              <Icon name={d.icon} size={22} />
+            </span>
+            {text(d.labelKey)}
+          </Link>
+        ))}
+        <Link to="/settings" className={styles.card}>
+          <span className={styles.icon}>
+            <Icon name="gear" size={22} />
+          </span>
+          {text('settings.title')}
+        </Link>
+      </nav>
+    </AppShell>
   );
 }

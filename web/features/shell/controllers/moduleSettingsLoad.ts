@@ -1,15 +1,15 @@
 import { parseLegacyModuleEntry, type ModuleSettings } from '../../../core/modules/modules';
 
 export const LEGACY_MODULES_STORAGE_KEY = 'ovra.modules.v1';
-export const LEGACY_MODULES_FLAG = 'legacyModules';
 
 // Where the module switches live: the `modules` field of the settings record.
 export interface ModuleSettingsPersistence {
   load(): Promise<ModuleSettings>;
   // Partial update of the field; resolves to the merged, stored value.
   update(patch: Partial<ModuleSettings>): Promise<ModuleSettings>;
-  getFlag(name: string): Promise<boolean>;
-  setFlag(name: string): Promise<void>;
+  // The one-time move of the old Web Storage entry has happened.
+  legacyImported(): Promise<boolean>;
+  markLegacyImported(): Promise<void>;
 }
 
 function readLegacy(storage: Storage | undefined): string | null {
@@ -27,9 +27,9 @@ export async function loadInitialModuleSettings(
   storage: Storage | undefined,
 ): Promise<ModuleSettings> {
   const legacy = parseLegacyModuleEntry(readLegacy(storage));
-  if (legacy && !(await persistence.getFlag(LEGACY_MODULES_FLAG))) {
+  if (legacy && !(await persistence.legacyImported())) {
     const merged = await persistence.update(legacy);
-    await persistence.setFlag(LEGACY_MODULES_FLAG);
+    await persistence.markLegacyImported();
     try {
       storage?.removeItem(LEGACY_MODULES_STORAGE_KEY);
     } catch {

@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function BookPage() {
+  return <PendingPage path="/book" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function LibraryBooksPage() {
+  return <PendingPage path="/library/books" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function NewsPage() {
+  return <PendingPage path="/news" />;
+}

@@ -1,0 +1,19 @@
+import { Link } from 'react-router';
+import { WordMark, useText } from '../../features/shell';
+import styles from '../shared/StandalonePage.module.css';
+
+export function NotFoundPage() {
+  const text = useText();
+  return (
+    <main id="main" className={styles.page}>
+      <div className={styles.card}>
+        <WordMark />
+        <p className={styles.code}>404</p>
+        <h1 className={styles.heading}>{text('notFound.title')}</h1>
+        <Link className={styles.button} to="/library">
+          {text('notFound.home')}
+        </Link>
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,64 @@
+import { useNavigate } from 'react-router';
+import { PROFILE_EXTRA_MODULES, type WorkspaceProfile } from '../../core/modules/modules';
+import type { IconName } from '../../core/navigation/iconNames';
+import { Icon, WordMark, useModuleSettings, useText } from '../../features/shell';
+import page from '../shared/StandalonePage.module.css';
+import styles from './OnboardingPage.module.css';
+
+const CHOICES: readonly { profile: WorkspaceProfile; icon: IconName }[] = [
+  { profile: 'reader', icon: 'library' },
+  { profile: 'language-learner', icon: 'translate' },
+  { profile: 'listener', icon: 'headphones' },
+  { profile: 'manga-reader', icon: 'columns' },
+  { profile: 'news-reader', icon: 'news' },
+  { profile: 'scripture-study', icon: 'bookmark' },
+  { profile: 'student', icon: 'learn' },
+  { profile: 'researcher', icon: 'search' },
+  { profile: 'social', icon: 'person' },
+];
+
+export function OnboardingPage() {
+  const text = useText();
+  const navigate = useNavigate();
+  const { settings, setProfile } = useModuleSettings();
+  return (
+    <main id="main" className={page.page}>
+      <div className={`${page.card} ${page.wide}`}>
+        <WordMark />
+        <h1 className={page.heading}>{text('onboarding.title')}</h1>
+        <p className={page.body}>{text('onboarding.lead')}</p>
+        <ul className={styles.grid}>
+          {CHOICES.map(({ profile, icon }) => {
+            const extras = PROFILE_EXTRA_MODULES[profile];
+            const current = settings.workspaceProfile === profile;
+            return (
+              <li key={profile}>
+                <button
+                  type="button"
+                  className={styles.card}
+                  aria-pressed={current}
+                  data-profile={profile}
+                  onClick={() => {
+                    setProfile(profile);
+                    navigate('/library');
+                  }}
+                >
+                  <span className={styles.icon}>
+                    <Icon name={icon} size={24} />
+                  </span>
+                  <span className={styles.text}>
+                    <span className={styles.label}>{text(`profile.${profile}`)}</span>
+                    <span className={styles.modules}>
+                      {extras.length ? extras.map((m) => text(`module.${m}`)).join(' · ') : text('onboarding.coreOnly')}
+                    </span>
+                  </span>
+                  {current && <Icon name="check" size={20} className={styles.check} />}
+                </button>
+              </li>
+            );
+          })}
+        </ul>
+      </div>
+    </main>
+  );
+}

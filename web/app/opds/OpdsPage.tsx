@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function OpdsPage() {
+  return <PendingPage path="/opds" />;
+}

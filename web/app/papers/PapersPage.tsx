@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function PapersPage() {
+  return <PendingPage path="/papers" />;
+}

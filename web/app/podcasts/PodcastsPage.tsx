@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function PodcastsPage() {
+  return <PendingPage path="/podcasts" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function PrivacyPage() {
+  return <PendingPage path="/privacy" />;
+}

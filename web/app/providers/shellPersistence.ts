@@ -1,0 +1,28 @@
+// The frame's switches and shortcuts live in the settings record; these
+// adapters give the shell providers just the part each one reads and writes.
+import { coerceCustomShortcuts } from '../../core/keyboard/chords';
+import { coerceModuleSettings } from '../../core/modules/modules';
+import {
+  getSettingsFlag,
+  loadSystemSettings,
+  setSettingsFlag,
+  updateSystemSettings,
+} from '../../features/settings';
+import type { ModuleSettingsPersistence, ShortcutPersistence } from '../../features/shell';
+
+export const MODULE_SETTINGS_PERSISTENCE: ModuleSettingsPersistence = {
+  load: async () => coerceModuleSettings((await loadSystemSettings()).modules),
+  update: async (patch) => coerceModuleSettings((await updateSystemSettings({ modules: patch })).modules),
+  legacyImported: () => getSettingsFlag('legacyModules'),
+  markLegacyImported: () => setSettingsFlag('legacyModules'),
+};
+
+export const SHORTCUT_PERSISTENCE: ShortcutPersistence = {
+  load: async () => coerceCustomShortcuts((await loadSystemSettings()).customShortcuts),
+  async update(change) {
+    const current = coerceCustomShortcuts((await loadSystemSettings()).customShortcuts);
+    const next = change(current);
+    await updateSystemSettings({ customShortcuts: next });
+    return next;
+  },
+};

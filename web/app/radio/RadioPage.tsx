@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function RadioPage() {
+  return <PendingPage path="/radio" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../shared/PendingPage';
+
+export function SendPage() {
+  return <PendingPage path="/send" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function SettingsAccountPage() {
+  return <PendingPage path="/settings/account" />;
+}

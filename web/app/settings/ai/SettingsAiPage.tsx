@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function SettingsAiPage() {
+  return <PendingPage path="/settings/ai" />;
+}

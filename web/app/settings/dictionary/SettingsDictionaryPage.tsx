@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function SettingsDictionaryPage() {
+  return <PendingPage path="/settings/dictionary" />;
+}

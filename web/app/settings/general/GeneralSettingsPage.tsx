@@ -1,0 +1,95 @@
+import { useSyncedSetting } from '../../../features/settings';
+import {
+  AppShell,
+  Icon,
+  SettingsField,
+  SettingsGroup,
+  SettingsLink,
+  SettingsSwitch,
+  settingsStyles,
+  useModuleSettings,
+  useText,
+  useTheme,
+  type ThemeMode,
+} from '../../../features/shell';
+import { LOCALES, LOCALE_LABELS, useI18n } from '../../../i18n';
+import type { IconName } from '../../../core/navigation/iconNames';
+
+const THEME_CHOICES: readonly { mode: ThemeMode; icon: IconName; labelKey: string }[] = [
+  { mode: 'light', icon: 'sun', labelKey: 'theme.light' },
+  { mode: 'dark', icon: 'moon', labelKey: 'theme.dark' },
+  { mode: 'system', icon: 'monitor', labelKey: 'theme.system' },
+];
+
+export function GeneralSettingsPage() {
+  const text = useText();
+  const { locale, setLocale } = useI18n();
+  const { mode, setMode } = useTheme();
+  const { settings } = useModuleSettings();
+  const [autoMatch, setAutoMatch] = useSyncedSetting('autoMatchMetadata');
+  const [examples, setExamples] = useSyncedSetting('examplesEnabled');
+
+  return (
+    <AppShell active="settings" title={text('settings.general')} back="/settings" width="reading">
+      <SettingsGroup>
+        <SettingsField label={text('settings.language')} icon="translate">
+          <select
+            className={settingsStyles.select}
+            aria-label={text('settings.language')}
+            value={locale}
+            onChange={(e) => void setLocale(e.target.value)}
+          >
+            {LOCALES.map((code) => (
+              <option key={code} value={code} lang={code}>
+                {LOCALE_LABELS[code]}
+              </option>
+            ))}
+          </select>
+        </SettingsField>
+        <SettingsField label={text('settings.theme')} icon="palette">
+          <span className={settingsStyles.segmented} role="radiogroup" aria-label={text('settings.theme')}>
+            {THEME_CHOICES.map((choice) => (
+              <button
+                key={choice.mode}
+                type="button"
+                role="radio"
+                aria-checked={mode === choice.mode}
+                className={settingsStyles.segment}
+                data-theme-mode={choice.mode}
+                onClick={() => setMode(choice.mode)}
+              >
+                <Icon name={choice.icon} size={16} />
+                {text(choice.labelKey)}
+              </button>
+            ))}
+          </span>
+        </SettingsField>
+        <SettingsLink
+          to="/onboarding"
+          icon="userLine"
+          label={text('settings.workspace')}
+          value={text(`profile.${settings.workspaceProfile}`)}
+        />
+        <SettingsLink to="/settings/integrations" icon="monitor" label={text('settings.integrations')} />
+      </SettingsGroup>
+      <SettingsGroup>
+        <SettingsSwitch
+          icon="cloudDownload"
+          label={text('settings.autoMatchMetadata')}
+          hint={text('settings.autoMatchMetadataHint')}
+          checked={autoMatch}
+          onChange={(on) => void setAutoMatch(on)}
+        />
+        <SettingsSwitch
+          icon="textSearch"
+          label={text('settings.examples')}
+          checked={examples}
+          onChange={(on) => void setExamples(on)}
+        />
+      </SettingsGroup>
+      <SettingsGroup>
+        <SettingsLink to="/soon" icon="sparkle" label={text('settings.about')} />
+      </SettingsGroup>
+    </AppShell>
+  );
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function SettingsIntegrationsPage() {
+  return <PendingPage path="/settings/integrations" />;
+}

@@ -1,0 +1,38 @@
+import type { ModuleId } from '../../../core/modules/modules';
+import { isModuleEnabled } from '../../../core/modules/modules';
+import { AppShell, SettingsGroup, SettingsNote, SettingsSwitch, useModuleSettings, useText } from '../../../features/shell';
+
+// Modules without a switch: study texts come with the scripture-study
+// profile; the others are not user-facing yet.
+const SWITCHABLE: readonly ModuleId[] = [
+  'language-learning',
+  'rsvp',
+  'audiobooks',
+  'podcasts',
+  'manga',
+  'news',
+  'academic',
+  'study',
+  'sources',
+  'social',
+];
+
+export function ModulesSettingsPage() {
+  const text = useText();
+  const { settings, toggleModule } = useModuleSettings();
+  return (
+    <AppShell active="settings" title={text('settings.modules')} back="/settings" width="reading">
+      <SettingsGroup>
+        {SWITCHABLE.map((module) => (
+          <SettingsSwitch
+            key={module}
+            label={text(`module.${module}`)}
+            checked={isModuleEnabled(settings, module)}
+            onChange={(on) => toggleModule(module, on)}
+          />
+        ))}
+      </SettingsGroup>
+      <SettingsNote>{text('settings.modulesHint')}</SettingsNote>
+    </AppShell>
+  );
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function SettingsStoragePage() {
+  return <PendingPage path="/settings/storage" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from '../../shared/PendingPage';
+
+export function SettingsVocabularyPage() {
+  return <PendingPage path="/settings/vocabulary" />;
+}
