@@ -24,6 +24,7 @@ export {
   type DeviceIdentity,
   type SettingsFlag,
   type SettingsListener,
+  type SettingsUpdate,
   type SystemSettingsStore,
   type SystemSettingsStoreOptions,
 } from './stores/systemSettingsStore';

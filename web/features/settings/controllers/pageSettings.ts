@@ -1,7 +1,7 @@
 // The settings operations of this page, for code that has no store handed to it.
-import type { SettingsPatch, SystemSettings } from '../../../core/settings';
+import type { SystemSettings } from '../../../core/settings';
 import { getSystemSettingsStore } from '../stores/pageSettingsStore';
-import type { DeviceIdentity, SettingsFlag } from '../stores/systemSettingsStore';
+import type { DeviceIdentity, SettingsFlag, SettingsUpdate } from '../stores/systemSettingsStore';
 import { createScatteredMigration } from './ensureScatteredMigrated';
 
 function webStorage(): Storage | undefined {
@@ -27,8 +27,8 @@ export async function loadSystemSettings(): Promise<SystemSettings> {
   return getSystemSettingsStore().load();
 }
 
-/** Writes a partial update and returns the merged record. */
-export function updateSystemSettings(patch: SettingsPatch): Promise<SystemSettings> {
+/** Writes a partial update (or one computed from the current record) and returns the merged record. */
+export function updateSystemSettings(patch: SettingsUpdate): Promise<SystemSettings> {
   return getSystemSettingsStore().update(patch);
 }
 

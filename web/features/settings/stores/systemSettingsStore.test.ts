@@ -140,6 +140,15 @@ describe('writing', () => {
     });
   });
 
+  it('computes a dependent change from the record current inside the write', async () => {
+    const { first, second } = twoWindows();
+    const addShortcut = (id: string) => (current: SystemSettings) => ({
+      customShortcuts: { ...current.customShortcuts, [id]: `mod+${id}` },
+    });
+    await Promise.all([first.update(addShortcut('a')), second.update(addShortcut('b'))]);
+    expect((await first.load()).customShortcuts).toEqual({ a: 'mod+a', b: 'mod+b' });
+  });
+
   it('runs the writes of one window in order and goes on after a failed one', async () => {
     const factory = new IDBFactory();
     const store = openStore(factory);

@@ -33,13 +33,19 @@ export type SettingsFlag = 'legacyScattered' | 'legacyModules';
 
 export type SettingsListener = (record: SystemSettings) => void;
 
+export type SettingsUpdate = SettingsPatch | ((current: SystemSettings) => SettingsPatch);
+
 export interface SystemSettingsStore {
   load(): Promise<SystemSettings>;
   /** The defaults for this device, used only when nothing usable is stored. */
   defaults(): SystemSettings;
   save(record: SystemSettings): Promise<void>;
-  /** Merges a partial update into the stored record and returns the result. */
-  update(patch: SettingsPatch): Promise<SystemSettings>;
+  /**
+   * Merges a partial update into the stored record and returns the result. A
+   * function is given the current record inside the write, for changes that
+   * depend on it (such as editing one entry of a map).
+   */
+  update(patch: SettingsUpdate): Promise<SystemSettings>;
   deviceIdentity(): Promise<DeviceIdentity>;
   getFlag(name: SettingsFlag): Promise<boolean>;
   setFlag(name: SettingsFlag): Promise<void>;
@@ -130,7 +136,7 @@ export function createSystemSettingsStore(options: SystemSettingsStoreOptions): 
         const db = await connection.get();
         const merged = await runTransaction<SystemSettings>(db, 'readwrite', (kv, finish) => {
           readCurrent(kv, (current, stored) => {
-            const next = mergeSettingsPatch(current, patch);
+            const next = mergeSettingsPatch(current, typeof patch === 'function' ? patch(current) : patch);
             putRecord(kv, stored, next);
             finish(next);
           });
