@@ -28,8 +28,9 @@ function sourceFiles(dir: string): string[] {
   });
 }
 
-// `t('key')` or `t("key", { a, b: 1 })` with a literal key and, when given, a flat parameter object.
-const T_CALL = /\bt\(\s*(['"])([\w.-]+)\1\s*(?:,\s*\{([^{}]*)\})?/g;
+// `t('key')` or `t("key", { a, b: 1 })` with a literal key and, when given, a
+// flat parameter object; screens that hold `t` under the name `text` count too.
+const T_CALL = /\b(?:t|text)\(\s*(['"])([\w.-]+)\1\s*(?:,\s*\{([^{}]*)\})?/g;
 
 interface KeyUse {
   file: string;
