@@ -147,6 +147,8 @@ describe('hostFetch abort', () => {
     const fetchRid = host.calls.find((call) => call.cmd === 'plugin:http|fetch_send')?.args.rid;
     expect(cancel?.args).toEqual({ rid: fetchRid });
     gate.release();
+    // The response the host still produced is dropped, not left waiting.
+    await expect.poll(() => host.commandNames()).toContain('plugin:http|fetch_cancel_body');
   });
 
   it('cancels the body and errors the stream when aborted while reading', async () => {

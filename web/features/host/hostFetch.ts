@@ -136,7 +136,11 @@ export function createHostFetch(client: HttpClient): HostFetch {
         return id;
       });
       const id = await Promise.race([created, aborting.promise]);
-      reply = await Promise.race([client.invoke('plugin:http|fetch_send', { rid: id }), aborting.promise]);
+      const sending = client.invoke('plugin:http|fetch_send', { rid: id });
+      // A response that arrives after the caller gave up still holds a body
+      // in the host; drop it.
+      sending.then((late) => signal?.aborted && cancel('plugin:http|fetch_cancel_body', late.rid), () => undefined);
+      reply = await Promise.race([sending, aborting.promise]);
       sent = true;
     } finally {
       aborting.dispose();
