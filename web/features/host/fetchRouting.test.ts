@@ -10,6 +10,7 @@ describe('routeFetchInput', () => {
     ['/api/translate', 'https://svc.ovra.example/api/translate'],
     ['/storage/upload?x=1', 'https://svc.ovra.example/storage/upload?x=1'],
     ['/sync/replicas', 'https://svc.ovra.example/sync/replicas'],
+    ['/api/dictionary?w=a#top', 'https://svc.ovra.example/api/dictionary?w=a'],
     // Absolute URLs of the service or of object storage: unchanged.
     ['https://svc.ovra.example/api/ai/chat', 'https://svc.ovra.example/api/ai/chat'],
     ['https://bucket.acct.r2.cloudflarestorage.com/k?sig=1', 'https://bucket.acct.r2.cloudflarestorage.com/k?sig=1'],

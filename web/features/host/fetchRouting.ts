@@ -30,7 +30,7 @@ export function routeFetchInput(input: unknown, config: FetchRoutingConfig): Fet
     // "//host/…" and "/\host/…" name another host, not a path.
     if (input.startsWith('//') || input.startsWith('/\\')) return { via: 'webview' };
     return SERVICE_PREFIXES.some((prefix) => input.startsWith(prefix))
-      ? { via: 'host', url: config.apiBase + input }
+      ? { via: 'host', url: config.apiBase + input.replace(/#.*$/s, '') }
       : { via: 'webview' };
   }
   let url: URL;
