@@ -53,6 +53,7 @@ export class BookEngine {
   private toc = new TOCProgress();
   private tocReady = false;
   private fxlIndex = new WeakMap<Document, number>();
+  private fxlTarget: number | null = null;
   private listeners = new Map<keyof EngineEvents, Set<Listener<never>>>();
 
   constructor(book: RendererBook) {
@@ -113,6 +114,12 @@ export class BookEngine {
   }
 
   private onRelocate(raw: RawRelocation) {
+    // The fixed-layout renderer reports the right-hand page of a spread even
+    // when we asked for the left one; keep the page we went to.
+    if (this.isFixedLayout && this.fxlTarget !== null) {
+      if (this.contents().some((c) => c.index === this.fxlTarget)) raw = { ...raw, index: this.fxlTarget };
+      this.fxlTarget = null;
+    }
     this.lastRaw = raw;
     this.emit('relocate', { raw, record: this.relocationRecord(raw) });
   }
@@ -195,6 +202,7 @@ export class BookEngine {
   async goTo(target: BookLocation): Promise<ResolvedTarget | null> {
     const resolved = await this.resolveNavigation(target);
     if (!resolved || resolved.index < 0) return null;
+    if (this.isFixedLayout) this.fxlTarget = resolved.index;
     await this.renderer.goTo(resolved);
     return resolved;
   }

@@ -1,0 +1,142 @@
+// Fixed-layout books in a real browser: PDF pages with their layers and
+// snapshots, and comic pages with their boxes.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openHarness, type HarnessPage } from './lib/chromium';
+
+/* eslint-disable @typescript-eslint/no-explicit-any */
+declare const harness: any;
+declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
+declare const freshContainer: (w?: number, h?: number) => HTMLElement;
+
+let h: HarnessPage;
+beforeAll(async () => {
+  h = await openHarness();
+});
+afterAll(async () => h?.close());
+
+/** Waits in the page until `probe` returns a truthy value. */
+const WAIT_FOR = `globalThis.waitFor = async (probe, ms = 10000) => {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await probe();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out');
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+};`;
+
+describe('PDF', () => {
+  it('renders pages with text and image boxes, and captures them', async () => {
+    await h.page.evaluate(WAIT_FOR);
+    const r = await h.page.evaluate(async () => {
+      const { engine, makePdf } = harness;
+      const container = freshContainer(800, 600);
+      const book = await engine.openBook({ container, file: fileOf(makePdf(), 'doc.pdf'), pdfBaseUrl: '/pdfjs/' });
+      const waitFor = (globalThis as any).waitFor;
+      const pages = await waitFor(() => {
+        const p = book.getVisiblePdfPages();
+        return p.length && p[0].spans.length && p[0].images.length ? p : null;
+      });
+      const page = pages[0];
+      const image = await book.getPdfPageImage(page.key);
+      const crop = await book.getPdfPageRegionImage(page.key, { x: 0.1, y: 0.1, w: 0.5, h: 0.5 });
+      const emptyCrop = await book.getPdfPageRegionImage(page.key, { x: 0.1, y: 0.1, w: 0, h: 0.5 });
+      await book.goTo(2);
+      const blank = await waitFor(() => {
+        const p = book.getVisiblePdfPages();
+        return p.length && book.getCurrentIndex() === 2 && p.some((x: { key: string }) => x.key.startsWith('pdf:idx:')) ? p : null;
+      });
+      const result = {
+        fixed: book.isFixedLayout,
+        toc: book.toc.map((t: { label: string }) => t.label),
+        key: page.key,
+        text: page.spans.map((s: { text: string }) => s.text).join(''),
+        images: page.images,
+        size: [page.width, page.height],
+        image: image?.type,
+        crop: crop?.type,
+        emptyCrop,
+        blankKeys: blank.map((p: { key: string }) => p.key),
+        cover: (await book.getCover())?.type,
+        blocks: await book.extractSectionBlocks(0),
+        word: book.selectReadingWord(),
+      };
+      book.destroy();
+      return result;
+    });
+    expect(r.fixed).toBe(true);
+    expect(r.toc).toEqual(['Start', 'Chapter Two']);
+    expect(r.key).toMatch(/^pdf:[0-9a-z]+$/);
+    expect(r.text).toContain('Hello PDF page one');
+    expect(r.images).toHaveLength(1);
+    expect(r.images[0].x).toBeCloseTo(72 / 612, 3);
+    expect(r.images[0].w).toBeCloseTo(200 / 612, 3);
+    expect(r.images[0].y).toBeCloseTo((792 - 600) / 792, 3);
+    expect(r.size[0]).toBeGreaterThan(100);
+    expect([r.image, r.crop, r.emptyCrop]).toEqual(['image/png', 'image/png', null]);
+    // Pages two and three share a spread; the one without text is keyed by the section index.
+    expect(r.blankKeys).toContain('pdf:idx:2');
+    expect(r.blankKeys.filter((k: string) => k !== 'pdf:idx:2')).toEqual([expect.stringMatching(/^pdf:[0-9a-z]+$/)]);
+    expect(r.cover).toBe('image/png');
+    expect(r.blocks).toEqual([]);
+    expect(r.word).toBeNull();
+  });
+
+  it('follows outline entries, named destinations included', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, makePdf } = harness;
+      const book = await engine.openBook({ container: freshContainer(800, 600), file: fileOf(makePdf(), 'doc.pdf') });
+      await book.goTo(book.toc[1].href);
+      const named = book.getCurrentIndex();
+      await book.goTo('{broken');
+      const afterBroken = book.getCurrentIndex();
+      book.destroy();
+      return { named, afterBroken };
+    });
+    expect(r).toEqual({ named: 1, afterBroken: 1 });
+  });
+});
+
+describe('comics', () => {
+  it('reports page boxes and images, sorted by name', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, fixtures } = harness;
+      const container = freshContainer(800, 600);
+      const book = await engine.openBook({ container, file: fileOf(fixtures.makeCbz(3), 'comic.cbz'), manga: { dir: 'rtl', spread: 'none', zoom: 'fit-page' } });
+      const waitFor = (globalThis as any).waitFor;
+      const rects = await waitFor(() => {
+        const x = book.getComicPageRects();
+        return x.length && x[0].rect.width > 0 ? x : null;
+      });
+      const visible = await book.getVisibleComicPages();
+      const blobs = await book.getComicPageBlobs();
+      const current = await book.getCurrentPageImage();
+      const dir = book.dir;
+      await book.setMangaLayout({ dir: 'ltr', spread: 'none', zoom: 'fit-width' });
+      const afterIndex = book.getCurrentIndex();
+      const result = {
+        rects: rects.length,
+        ratio: rects[0].rect.height / rects[0].rect.width,
+        visible: visible.map((v: { blob: Blob }) => v.blob.type),
+        blobs: blobs.length,
+        current: current?.type,
+        dir,
+        afterIndex,
+        word: book.selectReadingWord(),
+        blocks: await book.cfisForSection(0, [{ blockIndex: 0, start: 0, end: 1 }]),
+      };
+      book.destroy();
+      return result;
+    });
+    expect(r.rects).toBe(1);
+    expect(r.ratio).toBeCloseTo(1.5, 1);
+    expect(r.visible).toEqual(['image/png']);
+    expect(r.blobs).toBe(3);
+    expect(r.current).toBe('image/png');
+    expect(r.dir).toBe('rtl');
+    expect(r.afterIndex).toBe(0);
+    expect(r.word).toBeNull();
+    expect(r.blocks).toEqual([null]);
+  });
+});
