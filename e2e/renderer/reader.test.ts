@@ -163,15 +163,17 @@ describe('positions with painted annotations', () => {
         return range;
       };
       const painted = cfiFor(raw, 1, make());
+      const paintedText = resolveCfi(raw, painted).anchor(doc).toString();
       book.readingAids.teardown();
       book.wordWise.teardown();
       const clean = cfiFor(raw, 1, make());
       const resolvedText = resolveCfi(raw, painted).anchor(doc).toString();
-      return { rubyCount, painted, clean, resolvedText, leftovers: doc.querySelectorAll('ruby, #ovra-reading-aids-style').length };
+      return { rubyCount, painted, clean, resolvedText, paintedText, leftovers: doc.querySelectorAll('ruby, #ovra-reading-aids-style').length };
     });
     expect(r.rubyCount).toBe(2);
     expect(r.painted).toBe(r.clean);
     expect(r.resolvedText.startsWith('文')).toBe(true);
+    expect(r.paintedText).toBe(r.resolvedText);
     expect(r.resolvedText.endsWith('Last')).toBe(true);
     expect(r.leftovers).toBe(0);
   });

@@ -1,7 +1,7 @@
 // EPUB CFIs computed and resolved around the bridges' injected elements.
 
 import * as CFI from 'foliate-js/epubcfi.js';
-import { cfiNodeFilter } from './nodeFilters';
+import { FILTER_ACCEPT, FILTER_REJECT, FILTER_SKIP, cfiNodeFilter } from './nodeFilters';
 import type { RendererBook } from './rendererBook';
 
 export const isCfi = (x: unknown): x is string => typeof x === 'string' && CFI.isCFI.test(x);
@@ -27,7 +27,25 @@ export function resolveCfi(book: RendererBook, cfi: string): ResolvedCfi {
   if (book.resolveCFI) index = book.resolveCFI(cfi).index;
   else index = CFI.fake.toIndex(top);
   steps.shift();
-  return { index, anchor: (doc: Document) => CFI.toRange(doc, parts, cfiNodeFilter) };
+  return { index, anchor: (doc: Document) => startPastInjected(CFI.toRange(doc, parts, cfiNodeFilter)) };
+}
+
+/**
+ * A start at the very end of a text node inside injected ruby would take the
+ * reading (its rt) into the range; move it to the next text the filter keeps.
+ */
+export function startPastInjected(range: Range): Range {
+  const node = range.startContainer;
+  if (node.nodeType !== 3 || range.startOffset < (node as Text).data.length || range.collapsed) return range;
+  const doc = node.ownerDocument;
+  if (!doc?.documentElement) return range;
+  const walker = doc.createTreeWalker(doc.documentElement, 0x1 | 0x4, {
+    acceptNode: (n) => (n.nodeType === 1 ? (cfiNodeFilter(n) === FILTER_REJECT ? FILTER_REJECT : FILTER_SKIP) : FILTER_ACCEPT),
+  });
+  walker.currentNode = node;
+  const next = walker.nextNode();
+  if (next && range.comparePoint(next, 0) <= 0) range.setStart(next, 0);
+  return range;
 }
 
 export const compareCfi = (a: string, b: string): number => CFI.compare(a, b);

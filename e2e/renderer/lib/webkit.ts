@@ -1,0 +1,115 @@
+// WebKitGTK driven through WebKitWebDriver. It drives our own executable
+// when it has been built (the page is the app's library route, and the
+// harness is handed over as a blob module), and Debian's MiniBrowser on the
+// same engine otherwise (the page comes from the loopback harness server).
+
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { fileURLToPath } from 'node:url';
+import { bundleHarness } from './bundle';
+import { PAGE_HELPERS } from './pageHelpers';
+import { startServer, type HarnessServer } from './server';
+
+const root = fileURLToPath(new URL('../../..', import.meta.url));
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const APP = `${root}build/ovra`;
+
+export const webkitAvailable = (): boolean =>
+  existsSync('/usr/bin/WebKitWebDriver') && (existsSync(APP) || existsSync(MINIBROWSER)) && !!process.env.DISPLAY;
+
+async function freePort(): Promise<number> {
+  return new Promise((ok, fail) => {
+    const s = createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const a = s.address();
+      const port = typeof a === 'object' && a ? a.port : 0;
+      s.close(() => ok(port));
+    });
+    s.on('error', fail);
+  });
+}
+
+export interface WebKitPage {
+  /** Runs `body` (an async function body) in the page with `args`, returning its JSON result. */
+  run<T>(body: string, ...args: unknown[]): Promise<T>;
+  /** Clicks at top-level page coordinates through real pointer input. */
+  click(x: number, y: number): Promise<void>;
+  usingApp: boolean;
+  close(): Promise<void>;
+}
+
+export async function openWebKit(): Promise<WebKitPage> {
+  const port = await freePort();
+  const driver: ChildProcess = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method: string, path: string, body?: unknown) => {
+    const res = await fetch(base + path, { method, headers: { 'content-type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
+    const json = (await res.json()) as { value: unknown };
+    if (!res.ok) throw new Error(`WebDriver ${path}: ${JSON.stringify(json.value).slice(0, 500)}`);
+    return json.value;
+  };
+  for (let i = 0; ; i++) {
+    try {
+      await call('GET', '/status');
+      break;
+    } catch (e) {
+      if (i > 100) throw e;
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+  }
+  const usingApp = existsSync(APP) && !process.env.OVRA_WEBKIT_MINIBROWSER;
+  const session = (await call('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: usingApp ? APP : MINIBROWSER, args: ['--automation'] } } },
+  })) as { sessionId: string };
+  const s = `/session/${session.sessionId}`;
+  const bundle = await bundleHarness();
+  let server: HarnessServer | null = null;
+  const run = async <T>(body: string, ...args: unknown[]): Promise<T> =>
+    (await call('POST', `${s}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1]; (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)).then((v) => done({ ok: v }), (e) => done({ error: String(e && e.stack || e) }));`,
+      args,
+    }).then((v) => {
+      const r = v as { ok?: T; error?: string };
+      if (r.error) throw new Error(r.error);
+      return r.ok as T;
+    })) as T;
+  await call('POST', `${s}/timeouts`, { script: 60_000 });
+  if (usingApp) {
+    await call('POST', `${s}/url`, { url: 'ovra-app://localhost/library' });
+    await run(
+      `const url = URL.createObjectURL(new Blob([args[0]], { type: 'text/javascript' })); globalThis.harness = await import(url); return true;`,
+      bundle,
+    );
+  } else {
+    server = await startServer(bundle);
+    await call('POST', `${s}/url`, { url: server.url });
+    await run(`globalThis.harness = await import('/harness.js'); return true;`);
+  }
+  await run(`${PAGE_HELPERS}; return true;`);
+  return {
+    run,
+    usingApp,
+    async click(x, y) {
+      await call('POST', `${s}/actions`, {
+        actions: [
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [
+              { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerUp', button: 0 },
+            ],
+          },
+        ],
+      });
+    },
+    async close() {
+      await call('DELETE', s).catch(() => undefined);
+      driver.kill('SIGTERM');
+      await server?.close();
+    },
+  };
+}

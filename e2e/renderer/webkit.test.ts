@@ -1,0 +1,119 @@
+// The engine on WebKitGTK, the engine of the real window: pagination, tap
+// zones, the word under the pointer, word-state highlights, ruby and CFIs
+// that ignore it, and the section policy against book scripts.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openWebKit, webkitAvailable, type WebKitPage } from './lib/webkit';
+
+let w: WebKitPage;
+
+const OPEN = `
+  const container = freshContainer(800, 600);
+  const docs = {};
+  const chapters = [harness.fixtures.CHAPTER_ONE, { title: 'Long', body: Array.from({ length: 40 }, (_, i) => '<p>Paragraph ' + i + ' of a long chapter with enough words to fill several pages of columns.</p>').join('') }];
+  const book = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3({ chapters }), 'book.epub'),
+    onSectionLoad: (doc, index) => { docs[index] = doc; } });
+  globalThis.book = book;
+  globalThis.currentDoc = () => docs[book.getCurrentIndex()];
+  globalThis.taps = [];
+  book.on('tap', (t) => globalThis.taps.push(t));
+  await settle();
+  return book.getCurrentIndex();
+`;
+
+describe.skipIf(!webkitAvailable())('WebKit', () => {
+  beforeAll(async () => {
+    w = await openWebKit();
+    await w.run(OPEN);
+  }, 120_000);
+  afterAll(async () => w?.close());
+
+  it('keeps book scripts from running', async () => {
+    const r = await w.run<{ ran: boolean; index: number }>(`return { ran: globalThis.__ovraBookScriptRan ?? false, index: book.getCurrentIndex() };`);
+    expect(r).toEqual({ ran: false, index: 1 });
+  });
+
+  it('reports the word and zone under a real click', async () => {
+    const p = await w.run<{ x: number; y: number; width: number }>(`
+      const doc = currentDoc();
+      const node = doc.getElementById('p1').firstChild;
+      const at = node.data.indexOf('brown');
+      const range = doc.createRange(); range.setStart(node, at); range.setEnd(node, at + 5);
+      const r = range.getBoundingClientRect();
+      const f = doc.defaultView.frameElement.getBoundingClientRect();
+      return { x: f.x + r.x + r.width / 2, y: f.y + r.y + r.height / 2, width: 800 };`);
+    await w.click(p.x, p.y);
+    const tap = await w.run<{ text: string; sentence: string; zone: string; x: number }>(`await settle(); return globalThis.taps.at(-1);`);
+    expect(tap.text).toBe('brown');
+    expect(tap.sentence).toBe('The quick brown fox jumps over the lazy dog.');
+    expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
+    const before = await w.run<number>(`return globalThis.taps.length;`);
+    await w.click(700, 300);
+    const edge = await w.run<{ tap: { zone: string; x: number }; count: number }>(`await settle(); return { tap: globalThis.taps.at(-1), count: globalThis.taps.length };`);
+    expect(edge.count).toBe(before + 1);
+    expect(edge.tap.zone).toBe('right');
+    expect(edge.tap.x).toBeCloseTo(700 / 800, 2);
+  });
+
+  it('paints word states with the highlight registry', async () => {
+    const r = await w.run<{ size: number | null; learning: number | null }>(`
+      let runs = [];
+      book.vocab.observe({ onSection: (i, x) => { if (i === 1) runs = x; } });
+      const run = runs.find((x) => x.text.includes('quick'));
+      book.vocab.paint(1, [{ runIndex: run.runIndex, start: 4, end: 9, state: 'new' }, { runIndex: run.runIndex, start: 10, end: 15, state: 'learning' }]);
+      const reg = currentDoc().defaultView.CSS.highlights;
+      const out = { size: reg.get('ovra-vocab-new')?.size ?? null, learning: reg.get('ovra-vocab-learning')?.size ?? null };
+      book.vocab.teardown();
+      return out;`);
+    expect(r).toEqual({ size: 1, learning: 1 });
+  });
+
+  it('shows ruby above the text and keeps CFIs and their text unchanged', async () => {
+    const r = await w.run<{ rtAbove: boolean; painted: string; clean: string; text: string; clean2: string }>(`
+      const { cfiFor, resolveCfi, openBookFile } = harness;
+      const doc = currentDoc();
+      let runs = [];
+      book.readingAids.observe({ onSection: (i, x) => { if (i === 1) runs = x; } });
+      const zh = runs.find((x) => x.text.includes('中文'));
+      book.readingAids.paint(1, [{ runIndex: zh.runIndex, chars: [{ start: 0, end: 1, reading: 'wǒ', tone: 3 }, { start: 1, end: 2, reading: 'men', tone: 5 }] }]);
+      const rt = doc.querySelector('rt[data-ovra-rt]').getBoundingClientRect();
+      const base = doc.querySelector('ruby[data-ovra-ruby]').firstChild;
+      const baseRange = doc.createRange(); baseRange.selectNodeContents(base);
+      const rtAbove = rt.height > 0 && rt.bottom <= baseRange.getBoundingClientRect().top + 2;
+      const raw = await openBookFile(fileOf(harness.fixtures.makeEpub3({ chapters: [harness.fixtures.CHAPTER_ONE] }), 'book.epub'));
+      const make = () => {
+        const p3 = doc.getElementById('p3');
+        const text = Array.from(p3.childNodes).find((n) => n.nodeType === 3 && n.data.includes('学'));
+        const range = doc.createRange();
+        range.setStart(text, text.data.indexOf('学'));
+        range.setEnd(doc.getElementById('p4').firstChild, 4);
+        return range;
+      };
+      const painted = cfiFor(raw, 1, make());
+      const text = resolveCfi(raw, painted).anchor(doc).toString();
+      book.readingAids.teardown();
+      const clean = cfiFor(raw, 1, make());
+      const clean2 = resolveCfi(raw, painted).anchor(doc).toString();
+      return { rtAbove, painted, clean, text, clean2 };`);
+    expect(r.rtAbove).toBe(true);
+    expect(r.painted).toBe(r.clean);
+    expect(r.text).toBe(r.clean2);
+    expect(r.text.startsWith('学习中文')).toBe(true);
+  });
+
+  it('turns pages within a chapter and across chapters', async () => {
+    const r = await w.run<{ cfis: string[]; indices: number[] }>(`
+      await book.goTo(2);
+      await settle();
+      const cfis = [], indices = [];
+      const off = book.on('relocate', (x) => { cfis.push(x.cfi); indices.push(x.section.current); });
+      await book.next(); await settle();
+      await book.next(); await settle();
+      await book.prev(); await settle();
+      off();
+      return { cfis, indices };`);
+    expect(r.indices.every((i) => i === 2)).toBe(true);
+    expect(new Set(r.cfis).size).toBeGreaterThanOrEqual(2);
+    expect(r.cfis.at(-1)).toBe(r.cfis[0]);
+  });
+});
