@@ -103,5 +103,5 @@ export type SyncableSettings = Omit<SystemSettings, 'schemaVersion' | 'lastOpenB
 
 /** A fresh deep copy of the defaults, safe to change. */
 export function copySettingsBase(): SystemSettings {
-  return structuredClone(SETTINGS_BASE) as SystemSettings;
+  return structuredClone(SETTINGS_BASE);
 }
