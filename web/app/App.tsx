@@ -9,6 +9,7 @@ import {
 } from '../features/shell';
 import { I18nProvider } from '../i18n';
 import { NotFoundPage } from './notFound/NotFoundPage';
+import { AppServiceProvider } from './providers/AppServiceProvider';
 import { MODULE_SETTINGS_PERSISTENCE, SHORTCUT_PERSISTENCE } from './providers/shellPersistence';
 import { ServiceWorkerRegistration } from './providers/ServiceWorkerRegistration';
 import { ROUTE_PATHS } from './routePaths';
@@ -19,32 +20,33 @@ import { ROUTE_ELEMENTS } from './routes';
 // marked where they will go.
 export function App() {
   return (
-    <BrowserRouter>
-      {/* AppServiceProvider: platform facts, web-service routing and external links. */}
-      <I18nProvider>
-        <ThemeProvider>
-          {/* AuthProvider: the account session and sign-in deep links. */}
-          <ServiceWorkerRegistration />
-          {/* OPDS auto-download checker. */}
-          {/* E2eeProvider: end-to-end encryption keys. */}
-          {/* SyncProvider: sync runs; passes a reload token to the module and shortcut providers below. */}
-          <ModuleSettingsProvider persistence={MODULE_SETTINGS_PERSISTENCE}>
-            <ReaderCommandsProvider>
-              <KeyboardProvider persistence={SHORTCUT_PERSISTENCE}>
-                <AppLock>
-                  <Routes>
-                    {ROUTE_PATHS.map((path) => (
-                      <Route key={path} path={path} element={ROUTE_ELEMENTS[path]} />
-                    ))}
-                    <Route path="*" element={<NotFoundPage />} />
-                  </Routes>
-                  <WelcomeOverlay />
-                </AppLock>
-              </KeyboardProvider>
-            </ReaderCommandsProvider>
-          </ModuleSettingsProvider>
-        </ThemeProvider>
-      </I18nProvider>
-    </BrowserRouter>
+    <AppServiceProvider>
+      <BrowserRouter>
+        <I18nProvider>
+          <ThemeProvider>
+            {/* AuthProvider: the account session and sign-in deep links. */}
+            <ServiceWorkerRegistration />
+            {/* OPDS auto-download checker. */}
+            {/* E2eeProvider: end-to-end encryption keys. */}
+            {/* SyncProvider: sync runs; passes a reload token to the module and shortcut providers below. */}
+            <ModuleSettingsProvider persistence={MODULE_SETTINGS_PERSISTENCE}>
+              <ReaderCommandsProvider>
+                <KeyboardProvider persistence={SHORTCUT_PERSISTENCE}>
+                  <AppLock>
+                    <Routes>
+                      {ROUTE_PATHS.map((path) => (
+                        <Route key={path} path={path} element={ROUTE_ELEMENTS[path]} />
+                      ))}
+                      <Route path="*" element={<NotFoundPage />} />
+                    </Routes>
+                    <WelcomeOverlay />
+                  </AppLock>
+                </KeyboardProvider>
+              </ReaderCommandsProvider>
+            </ModuleSettingsProvider>
+          </ThemeProvider>
+        </I18nProvider>
+      </BrowserRouter>
+    </AppServiceProvider>
   );
 }
