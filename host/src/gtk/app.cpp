@@ -1,0 +1,134 @@
+#include "app.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <array>
+
+#include "deep_link.h"
+#include "deep_link_registration.h"
+#include "identity.h"
+#include "web_context.h"
+
+namespace ovra {
+
+namespace {
+
+// Bytes parked for the page or from it: enough for a few large bodies in
+// flight, bounded so a page cannot exhaust memory.
+constexpr size_t kMaxParkedBytes = 1u << 30;
+
+constexpr std::array<std::string_view, 1> kDeepLinkSchemes = {kDeepLinkScheme};
+
+std::string app_dir(const char* base) {
+  g_autofree char* dir = g_build_filename(base, std::string(kIdentifier).c_str(), nullptr);
+  return dir;
+}
+
+std::vector<std::string> deep_links_in(const std::vector<std::string>& args) {
+  return filter_deep_links(args, kDeepLinkSchemes);
+}
+
+// Registration writes into the user's desktop configuration. Tests drive the
+// app with --automation and a throw-away HOME; only then may automation
+// touch those files.
+bool should_register_scheme(bool automation) {
+  if (!automation) return true;
+  g_autofree char* tmp = g_canonicalize_filename(g_get_tmp_dir(), nullptr);
+  g_autofree char* home = g_canonicalize_filename(g_get_home_dir(), nullptr);
+  return g_str_has_prefix(home, tmp) && strlen(home) > strlen(tmp);
+}
+
+}  // namespace
+
+App::App(const AppOptions& options)
+    : options_(options),
+      data_dir_(app_dir(g_get_user_data_dir())),
+      downloads_(kMaxParkedBytes),
+      uploads_(kMaxParkedBytes),
+      http_(build_settings(), uploads_),
+      stores_(data_dir_),
+      services_{build_settings(), downloads_, uploads_, http_, stores_, secrets_, deep_links_in(options.args)},
+      scheme_(AssetArchive::embedded(), downloads_, uploads_) {}
+
+App::~App() {
+  windows_.clear();
+  stores_.save_all_now();
+}
+
+bool App::claim_instance() {
+  // WebDriver must get its session even when the user's Ovra runs in the
+  // same session, so automation never hands its start to another instance.
+  auto claim = instance_.claim(options_.args, !options_.automation,
+                               [this](std::vector<std::string> args, std::string) { on_forwarded_start(std::move(args)); });
+  return claim != SingleInstance::Claim::Forwarded;
+}
+
+void App::start() {
+  context_ = create_web_context({data_dir_, app_dir(g_get_user_cache_dir()), options_.automation});
+  settings_ = create_web_settings();
+  scheme_.register_on(context_.get());
+
+  if (should_register_scheme(options_.automation)) {
+    g_autofree char* exec_path = g_file_read_link("/proc/self/exe", nullptr);
+    if (exec_path) register_deep_link_scheme_async(exec_path);
+  }
+
+  if (options_.automation) {
+    // WebDriver asks for the views; no start page of our own.
+    g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&App::on_automation_started), this);
+    return;
+  }
+  AppWindow* window = open_window(false);
+  std::string start_page = std::string(kAppOrigin) + "/index.html";
+  webkit_web_view_load_uri(window->view(), start_page.c_str());
+}
+
+AppWindow* App::open_window(bool controlled_by_automation) {
+  AppWindowOptions window_options{context_.get(), settings_.get(), services_, controlled_by_automation};
+  windows_.push_back(std::make_unique<AppWindow>(window_options, [this](AppWindow* w) { on_window_destroyed(w); }));
+  AppWindow* window = windows_.back().get();
+  window->show();
+  return window;
+}
+
+void App::on_window_destroyed(AppWindow* window) {
+  // Drop it after the destroy signal has finished with it.
+  auto it = std::find_if(windows_.begin(), windows_.end(), [window](const auto& w) { return w.get() == window; });
+  if (it == windows_.end()) return;
+  auto* released = it->release();
+  windows_.erase(it);
+  g_idle_add_once([](gpointer data) { delete static_cast<AppWindow*>(data); }, released);
+  // Closing the last window ends the app.
+  if (windows_.empty()) gtk_main_quit();
+}
+
+void App::on_forwarded_start(std::vector<std::string> args) {
+  std::vector<std::string> links = deep_links_in(args);
+  if (links.empty()) return;
+  services_.current_deep_links = links;
+  // The window is deliberately not raised: the page decides what to show.
+  for (auto& window : windows_) window->bridge().emit("deep-link://new-url", links);
+}
+
+void App::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(kProductName).c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(&App::on_create_web_view), self);
+}
+
+WebKitWebView* App::on_create_web_view(WebKitAutomationSession*, gpointer self) {
+  return static_cast<App*>(self)->open_window(true)->view();
+}
+
+int run_app(const AppOptions& options) {
+  App app(options);
+  if (!app.claim_instance()) return 0;
+  app.start();
+  gtk_main();
+  return 0;
+}
+
+}  // namespace ovra

@@ -1,0 +1,52 @@
+#include "app_window.h"
+
+#include <string>
+
+#include "identity.h"
+#include "navigation_policy.h"
+
+namespace ovra {
+
+AppWindow::AppWindow(const AppWindowOptions& options, std::function<void(AppWindow*)> on_destroyed)
+    : bridge_(std::make_unique<CommandBridge>(options.services)), on_destroyed_(std::move(on_destroyed)) {
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context, "settings",
+                                            options.settings, "user-content-manager", bridge_->content_manager(),
+                                            "is-controlled-by-automation", options.controlled_by_automation, nullptr));
+  view_ = take_ref(view);
+  bridge_->attach(view);
+  install_navigation_policy(view);
+  g_signal_connect(view, "close", G_CALLBACK(&AppWindow::on_close), this);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), std::string(kMainWindowTitle).c_str());
+  gtk_widget_set_name(window_, std::string(kMainWindowLabel).c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), kMainWindowWidth, kMainWindowHeight);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view));
+  g_signal_connect(window_, "destroy", G_CALLBACK(&AppWindow::on_destroy), this);
+}
+
+AppWindow::~AppWindow() {
+  if (window_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+  // The bridge disconnects from the view, which our reference keeps alive.
+  bridge_.reset();
+}
+
+void AppWindow::show() { gtk_widget_show_all(window_); }
+
+// The page called window.close(), or WebDriver closed the browsing context.
+void AppWindow::on_close(WebKitWebView*, gpointer self) {
+  auto* window = static_cast<AppWindow*>(self);
+  if (window->window_) gtk_widget_destroy(window->window_);
+}
+
+void AppWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<AppWindow*>(self);
+  window->window_ = nullptr;
+  window->on_destroyed_(window);
+}
+
+}  // namespace ovra

@@ -1,0 +1,57 @@
+// The shape of a native command: its exact name, the arguments it takes and
+// the handler that runs it. Handlers answer through a Completion exactly once,
+// right away or later from the main loop; they never throw.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string_view>
+
+#include "result.h"
+
+namespace ovra {
+
+using json = nlohmann::json;
+
+struct HostServices;
+class EventListeners;
+
+using Completion = std::function<void(Result<json>)>;
+
+// What a handler may use: the host's shared services and the listeners of the
+// page that sent the command.
+struct CommandContext {
+  HostServices& services;
+  EventListeners& listeners;
+};
+
+using CommandHandler = void (*)(CommandContext& context, const json& args, Completion done);
+
+// Id is a non-negative integer (resource and listener ids).
+enum class ArgKind { String, Id, Object, Any };
+
+// A top-level argument. An optional one may be absent or null.
+struct ArgField {
+  const char* name;
+  ArgKind kind;
+  bool required = true;
+};
+
+struct CommandSpec {
+  std::string_view name;
+  std::span<const ArgField> args;
+  CommandHandler handler;
+};
+
+// The command registered under a name, or nullptr.
+const CommandSpec* find_command(std::string_view name);
+
+// Checks that args is an object whose fields match the command's list.
+Result<void> check_arguments(const CommandSpec& spec, const json& args);
+
+// Shorthands for handlers.
+inline Error invalid_argument(std::string message) { return make_error(ErrorCode::InvalidArgument, std::move(message)); }
+inline Result<json> ok_null() { return json(nullptr); }
+
+}  // namespace ovra

@@ -1,0 +1,13 @@
+// The HTTP client's commands.
+#pragma once
+
+#include "commands/command.h"
+
+namespace ovra::commands {
+
+void http_fetch(CommandContext& context, const json& args, Completion done);
+void http_fetch_send(CommandContext& context, const json& args, Completion done);
+void http_fetch_read_body(CommandContext& context, const json& args, Completion done);
+void http_fetch_cancel(CommandContext& context, const json& args, Completion done);
+
+}  // namespace ovra::commands

@@ -1,0 +1,14 @@
+// Makes this executable the current user's handler of the deep-link scheme:
+// a desktop entry in the user's applications folder, the default for the
+// scheme's MIME type in mimeapps.list, and a refreshed desktop database.
+// Runs on a worker thread; every failure is ignored, since the app works
+// without it (only links from outside would not reach it).
+#pragma once
+
+#include <string>
+
+namespace ovra {
+
+void register_deep_link_scheme_async(std::string exec_path);
+
+}  // namespace ovra

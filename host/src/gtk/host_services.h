@@ -1,0 +1,28 @@
+// The native services the commands work with. The application owns them and
+// hands this bundle to each page's bridge; commands receive it, never reach
+// for globals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "blob_store.h"
+#include "build_settings.h"
+#include "http_client.h"
+#include "secret_service.h"
+#include "store_service.h"
+
+namespace ovra {
+
+struct HostServices {
+  const BuildSettings& settings;
+  BlobStore& downloads;  // bytes for the page, fetched from /__bridge/blob/
+  BlobStore& uploads;    // bytes from the page, posted to /__bridge/upload
+  HttpClient& http;
+  StoreService& stores;
+  SecretService& secrets;
+  // The deep links of the latest launch or forwarded start.
+  std::vector<std::string> current_deep_links;
+};
+
+}  // namespace ovra
