@@ -9,6 +9,7 @@ run() {
   shift
   "$@" || { echo "   (failed: $*)"; status=1; }
 }
+run asset_archive build/host/tools/ovra_asset_bench build/host/tools/ovra_assets.bin
 for bench in bench/*.bench.ts bench/*/*.bench.ts; do
   [ -f "$bench" ] || continue
   run "$bench" xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- npx tsx "$bench"
