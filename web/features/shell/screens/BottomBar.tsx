@@ -20,7 +20,9 @@ export function BottomBar({ active }: { active?: ShellActive }) {
           className={styles.item}
           aria-current={d.id === active ? 'page' : undefined}
         >
-          <Icon name={d.icon} size={22} />
+          <span className={styles.glyph}>
+            <Icon name={d.icon} size={22} />
+          </span>
           <span className={styles.label}>{text(d.labelKey)}</span>
         </Link>
       ))}

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import {
   chordConflict,
   chordFromEvent,
@@ -50,7 +50,7 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
   const dialogRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
-    dialogRef.current?.querySelector<HTMLElement>('button, input')?.focus();
+    dialogRef.current?.querySelector<HTMLElement>('input')?.focus();
   }, []);
 
   const entries: Entry[] = useMemo(
@@ -76,10 +76,9 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
     setConflict(undefined);
   };
 
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    const native = event.nativeEvent;
+  const onKeyDown = (event: KeyboardEvent) => {
     if (recording) {
-      if (isCompositionPress(native)) return;
+      if (isCompositionPress(event)) return;
       event.preventDefault();
       event.stopPropagation();
       if (event.key === 'Escape') return stopRecording();
@@ -88,7 +87,7 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
         return stopRecording();
       }
       if (isBareModifier(event.key)) return;
-      const chord = chordFromEvent(native, platform);
+      const chord = chordFromEvent(event, platform);
       if (!chord) return;
       const clash = chordConflict(chord, recording, conflictBindings(custom));
       if (clash) {
@@ -106,6 +105,16 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
     trapTab(event, dialogRef.current);
   };
 
+  // Listening on the window keeps Escape and recording working even when
+  // focus has left the dialog (a removed reset button takes it along).
+  const handler = useRef(onKeyDown);
+  handler.current = onKeyDown;
+  useEffect(() => {
+    const listener = (event: KeyboardEvent) => handler.current(event);
+    window.addEventListener('keydown', listener, true);
+    return () => window.removeEventListener('keydown', listener, true);
+  }, []);
+
   const chordText = (chord: Chord | undefined) => (chord ? formatChord(chord, platform) : text('cmd.unbound'));
   const conflictTitle = conflict && (commandTitleKey(conflict) ? text(commandTitleKey(conflict) ?? conflict) : conflict);
 
@@ -117,7 +126,6 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
         role="dialog"
         aria-modal="true"
         aria-labelledby="ovra-shortcuts-title"
-        onKeyDown={onKeyDown}
       >
         <div className={styles.head}>
           <h2 id="ovra-shortcuts-title" className={styles.title}>
@@ -167,7 +175,7 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
                         {entry.rebindable ? (
                           <button
                             type="button"
-                            className={isRecording ? `${styles.chord} ${styles.recording}` : styles.chord}
+                            className={[styles.chord, isRecording && styles.recording, !entry.chord && !isRecording && styles.unbound].filter(Boolean).join(' ')}
                             aria-label={`${title}: ${chordText(entry.chord)} — ${text('cmd.rebind')}`}
                             aria-pressed={isRecording}
                             onClick={() => {
