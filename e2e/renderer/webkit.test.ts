@@ -25,6 +25,7 @@ describe.skipIf(!webkitAvailable())('WebKit', () => {
   beforeAll(async () => {
     w = await openWebKit();
     await w.run(OPEN);
+    console.info(`renderer checks run in ${w.usingApp ? 'the Ovra executable' : 'MiniBrowser'}`);
   }, 120_000);
   afterAll(async () => w?.close());
 
