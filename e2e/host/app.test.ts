@@ -36,4 +36,122 @@ describe.skipIf(!canDriveApp())('the desktop host', () => {
       error: { code: 'invalid_argument' },
     });
   });
+
+  it('serves each route as its own document and unknown paths as the root document', async () => {
+    const cases = [
+      { path: '/settings/srs', asset: '/settings/srs/index.html', html: true },
+      { path: '/library/', asset: '/library/index.html', html: true },
+      { path: '/no/such/page', asset: '/index.html', html: true },
+      { path: '/manifest.webmanifest', asset: '/manifest.webmanifest', html: false },
+    ];
+    const served = await app.run<Array<{ asset: string | null; type: string | null; csp: string | null }>>(
+      `return Promise.all(args[0].map(async (path) => {
+        const response = await fetch(path);
+        return { asset: response.headers.get('x-ovra-asset'), type: response.headers.get('content-type'),
+                 csp: response.headers.get('content-security-policy') };
+      }));`,
+      cases.map((c) => c.path),
+    );
+    cases.forEach((c, i) => {
+      const got = served[i];
+      expect(got?.asset, c.path).toBe(c.asset);
+      if (c.html) {
+        expect(got?.type).toMatch(/^text\/html/);
+        expect(got?.csp).toContain("object-src 'none'");
+        expect(got?.csp).not.toMatch(/https?:/);
+      } else {
+        expect(got?.csp).toBeNull();
+      }
+    });
+  });
+
+  it('answers the bridge paths only as they are meant to be used', async () => {
+    const statuses = await app.run<number[]>(`return Promise.all([
+      fetch('/__bridge/blob/00000000000000000000000000000000').then((r) => r.status),
+      fetch('/__bridge/upload').then((r) => r.status),
+      fetch('/__bridge/elsewhere').then((r) => r.status),
+    ]);`);
+    // A GET carries no Origin, so the upload path refuses it before anything else.
+    expect(statuses).toEqual([404, 403, 404]);
+  });
+
+  it('refuses to open anything but mailto, tel and web links', async () => {
+    const cases: Array<[string, unknown, string]> = [
+      ['plugin:opener|open_url', { url: 'file:///etc/passwd' }, 'not_allowed'],
+      ['plugin:opener|open_url', { url: 'javascript:alert(1)' }, 'not_allowed'],
+      ['plugin:opener|open_url', { url: 'ovra-app://localhost/index.html' }, 'not_allowed'],
+      ['plugin:opener|open_path', { path: 'relative/file.txt' }, 'invalid_argument'],
+      ['plugin:opener|open_path', { path: join(home.dir, 'missing.txt') }, 'not_found'],
+      ['plugin:opener|reveal_item_in_dir', { path: join(home.dir, 'missing.txt') }, 'not_found'],
+    ];
+    for (const [cmd, args, code] of cases) {
+      expect(await invoke(app, cmd, args), `${cmd} ${JSON.stringify(args)}`).toMatchObject({ ok: false, error: { code } });
+    }
+  });
+
+  it('takes no commands from frames inside the page', async () => {
+    // The second is how the book renderer frames its sections.
+    const frames = {
+      'blob document': '',
+      'sandboxed section frame': 'allow-same-origin allow-scripts',
+    };
+    for (const [label, sandbox] of Object.entries(frames)) {
+      const store = `frame-${sandbox ? 'sandboxed' : 'plain'}.json`;
+      const seen = await app.run<{ reply: unknown; handler: boolean }>(
+        `const [sandbox, store] = args;
+        const frame = document.createElement('iframe');
+        if (sandbox) frame.sandbox = sandbox;
+        const replied = new Promise((resolve) => addEventListener('message', function on(event) {
+          if (event.source !== frame.contentWindow || !event.data || event.data.probe !== true) return;
+          removeEventListener('message', on);
+          resolve(event.data);
+        }));
+        // The page's policy allows no inline script, and frames inherit it:
+        // the frame's script comes from a blob URL, as a book section's would.
+        const code = 'addEventListener("message", (e) => { if (e.data && e.data.ovraBridge === "reply") parent.postMessage({ probe: true, reply: e.data, handler: !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ovra) }, "*"); });' +
+          'parent.postMessage({ ovraBridge: "request", id: 7, cmd: "plugin:store|load", args: { path: ' + JSON.stringify(store) + ' } }, "*");';
+        const script = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+        frame.src = URL.createObjectURL(new Blob(['<script src="' + script + '"></' + 'script>'], { type: 'text/html' }));
+        document.body.appendChild(frame);
+        const data = await replied;
+        frame.remove();
+        return { reply: data.reply, handler: data.handler };`,
+        sandbox,
+        store,
+      );
+      expect(seen.handler, label).toBe(false);
+      expect(seen.reply, label).toMatchObject({ ovraBridge: 'reply', id: 7, ok: false, error: { code: 'not_allowed' } });
+      // The refused command really did nothing.
+      expect(await call(app, 'plugin:store|get_store', { path: store }), label).toBeNull();
+    }
+  });
+
+  it('registers itself as the handler of ovra: links', async () => {
+    const entry = join(home.dir, 'data', 'applications', 'ai.ovra.app-handler.desktop');
+    const mimeapps = join(home.dir, 'config', 'mimeapps.list');
+    await waitFor(() => existsSync(entry) && existsSync(mimeapps), 'the desktop entry and mimeapps.list');
+    expect(readFileSync(entry, 'utf8')).toContain('x-scheme-handler/ovra');
+    expect(readFileSync(entry, 'utf8')).toContain(OVRA_BINARY);
+    expect(readFileSync(mimeapps, 'utf8')).toMatch(/\[Default Applications\][^[]*x-scheme-handler\/ovra=ai\.ovra\.app-handler\.desktop/);
+  });
+
+  it('hands a second start\'s deep link to the running app and exits', async () => {
+    await app.run(`
+      globalThis.deepLinks = [];
+      addEventListener('message', (event) => {
+        const data = event.data;
+        if (event.source === window && data && data.ovraBridge === 'event' && data.event === 'deep-link://new-url') deepLinks.push(data.payload);
+      });`);
+    await call(app, 'plugin:event|listen', { event: 'deep-link://new-url' });
+    const link = 'ovra://auth-callback?code=abc';
+    const started = Date.now();
+    const second = spawn(OVRA_BINARY, [link], { env: home.env, stdio: 'ignore' });
+    const exitCode = await new Promise<number | null>((resolve) => second.on('exit', (code) => resolve(code)));
+    expect(exitCode).toBe(0);
+    expect(Date.now() - started).toBeLessThan(5_000);
+    await app.run(`while (deepLinks.length === 0) await new Promise((r) => setTimeout(r, 20));`);
+    expect(await app.run('return deepLinks;')).toEqual([[link]]);
+    expect(await call(app, 'plugin:deep-link|get_current')).toEqual([link]);
+    expect(await app.windowHandles()).toHaveLength(1);
+  });
 });

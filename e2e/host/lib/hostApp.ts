@@ -21,8 +21,16 @@ export function makeTempHome(): TempHome {
     XDG_DATA_HOME: join(dir, 'data'),
     XDG_CONFIG_HOME: join(dir, 'config'),
     XDG_CACHE_HOME: join(dir, 'cache'),
+    // No accessibility bus: it only slows every start down.
+    NO_AT_BRIDGE: '1',
   };
-  return { dir, env, dataDir: join(dir, 'data', 'ai.ovra.app'), remove: () => rmSync(dir, { recursive: true, force: true }) };
+  return {
+    dir,
+    env,
+    dataDir: join(dir, 'data', 'ai.ovra.app'),
+    // The engine's helper processes may still be writing caches as the app quits.
+    remove: () => rmSync(dir, { recursive: true, force: true, maxRetries: 10 }),
+  };
 }
 
 export type BridgeReply<T = unknown> =
