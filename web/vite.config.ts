@@ -5,6 +5,7 @@ import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { resolveBuildSettings } from '../scripts/build-settings.mjs';
 import { ROUTE_PATHS } from './app/routePaths';
+import { pdfResources } from '../packages/renderer/pdfResources';
 
 const settings = resolveBuildSettings();
 
@@ -30,7 +31,7 @@ function routeDocuments(): Plugin {
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
   base: '/',
-  plugins: [react(), routeDocuments()],
+  plugins: [react(), routeDocuments(), pdfResources()],
   define: {
     __OVRA_BUILD_SETTINGS__: JSON.stringify(settings),
   },
