@@ -26,10 +26,18 @@ Result<std::vector<std::byte>> read_bytes(const fs::path& path) {
 
 }  // namespace
 
-int brotli_quality_for(size_t size) {
-  if (size <= (256u << 10)) return 11;
-  if (size <= (4u << 20)) return 10;
-  return 9;
+int brotli_quality_for(std::string_view key, size_t size) {
+  static constexpr std::string_view kCompressedFormats[] = {
+      ".png", ".jpg", ".jpeg", ".gif", ".webp", ".avif", ".woff2", ".gz", ".br", ".zip",
+      ".epub", ".mp3", ".ogg", ".opus", ".m4a", ".mp4", ".webm",
+  };
+  for (auto ext : kCompressedFormats) {
+    if (key.ends_with(ext)) return 5;
+  }
+  if (size <= (128u << 10)) return 11;
+  if (size <= (512u << 10)) return 10;
+  if (size <= (4u << 20)) return 9;
+  return 7;
 }
 
 Result<std::vector<std::byte>> brotli_compress(std::span<const std::byte> input, int quality) {
@@ -63,12 +71,21 @@ Result<std::vector<std::byte>> pack_directory(const fs::path& root, unsigned thr
     entries[i].key = "/" + files[i].lexically_relative(root).generic_string();
   }
 
-  // Each worker takes the next file; results land in their own slot, so the
-  // order of completion cannot change the output.
+  // Each worker takes the next file, largest first so the slow ones do not
+  // end up alone at the tail; results land in their own slot, so the order
+  // of completion cannot change the output.
+  std::vector<size_t> order(files.size());
+  std::vector<uintmax_t> sizes(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    order[i] = i;
+    sizes[i] = fs::file_size(files[i], ec);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
   std::vector<std::optional<Error>> errors(files.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < files.size(); i = next++) {
+    for (size_t n = next++; n < files.size(); n = next++) {
+      const size_t i = order[n];
       auto raw = read_bytes(files[i]);
       if (!raw) {
         errors[i] = raw.error();
@@ -78,7 +95,7 @@ Result<std::vector<std::byte>> pack_directory(const fs::path& root, unsigned thr
         errors[i] = make_error(ErrorCode::InvalidArgument, "file too large: " + files[i].string());
         continue;
       }
-      auto packed = brotli_compress(raw.value(), brotli_quality_for(raw.value().size()));
+      auto packed = brotli_compress(raw.value(), brotli_quality_for(entries[i].key, raw.value().size()));
       if (!packed) {
         errors[i] = packed.error();
         continue;

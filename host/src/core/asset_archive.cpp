@@ -131,10 +131,11 @@ Result<std::string> brotli_decode_exact(std::span<const std::byte> compressed, s
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
   if (!decoder) return make_error(ErrorCode::Internal, "out of memory");
 
-  // Allocate what the entry claims, within reason; a damaged length cannot
-  // make us reserve a gigabyte up front, and output past it is refused.
-  constexpr size_t kInitialCap = 64u << 20;
-  std::string out(std::min(expected_size, kInitialCap), '\0');
+  // Start from what the entry claims, within reason, and grow towards it:
+  // a damaged length cannot make us allocate much more than the data can
+  // produce, and output past the claim is refused.
+  const size_t plausible = std::max<size_t>(1u << 20, compressed.size() * 16);
+  std::string out(std::min(expected_size, plausible), '\0');
   size_t avail_in = compressed.size();
   const auto* next_in = reinterpret_cast<const uint8_t*>(compressed.data());
   size_t produced = 0;
