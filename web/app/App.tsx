@@ -37,6 +37,8 @@ export function App() {
                       {ROUTE_PATHS.map((path) => (
                         <Route key={path} path={path} element={ROUTE_ELEMENTS[path]} />
                       ))}
+                      {/* The host opens the root document by its file name. */}
+                      <Route path="/index.html" element={ROUTE_ELEMENTS['/']} />
                       <Route path="*" element={<NotFoundPage />} />
                     </Routes>
                     <WelcomeOverlay />
