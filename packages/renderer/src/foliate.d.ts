@@ -71,16 +71,5 @@ declare module 'foliate-js/fb2.js' {
 declare module 'foliate-js/comic-book.js' {
   export function makeComicBook(loader: unknown, file: File): Promise<any>;
 }
-declare module 'foliate-js/vendor/zip.js' {
-  export function configure(opts: { useWebWorkers: boolean }): void;
-  export class BlobReader { constructor(b: Blob) }
-  export class BlobWriter { constructor(type?: string) }
-  export class TextWriter { constructor() }
-  export class ZipReader {
-    constructor(r: BlobReader);
-    getEntries(): Promise<{ filename: string; uncompressedSize: number; directory: boolean; getData(w: unknown): Promise<any> }[]>;
-    close(): Promise<void>;
-  }
-}
 declare module 'foliate-js/paginator.js';
 declare module 'foliate-js/fixed-layout.js';

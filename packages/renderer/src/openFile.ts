@@ -1,6 +1,7 @@
 // Opens a book file with the reader for its format. Every reader, the archive
 // reader and the PDF adaptor load on first use.
 
+import { readArchiveEntries, readArchiveEntry } from './archive';
 import { repairEpubSeries } from './epubSeries';
 import { BookOpenError, DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
 import type { RendererBook } from './rendererBook';
@@ -43,18 +44,16 @@ async function fetchFile(url: string): Promise<File> {
 }
 
 async function makeZipLoader(file: Blob) {
-  const { configure, ZipReader, BlobReader, TextWriter, BlobWriter } = await import('foliate-js/vendor/zip.js');
-  configure({ useWebWorkers: false });
-  const reader = new ZipReader(new BlobReader(file));
-  const entries = (await reader.getEntries()).slice(0, MAX_ENTRIES);
+  const entries = await readArchiveEntries(file);
   const map = new Map(entries.map((e) => [e.filename, e]));
+  const decoder = new TextDecoder();
   const loadText = async (name: string): Promise<string | null> => {
     const e = map.get(name);
-    return e ? ((await e.getData(new TextWriter())) as string) : null;
+    return e ? decoder.decode(await readArchiveEntry(file, e)) : null;
   };
   const loadBlob = async (name: string, type?: string): Promise<Blob | null> => {
     const e = map.get(name);
-    return e ? ((await e.getData(new BlobWriter(type || typeFromName(name)))) as Blob) : null;
+    return e ? new Blob([(await readArchiveEntry(file, e)) as BlobPart], { type: type || typeFromName(name) }) : null;
   };
   const getSize = (name: string) => map.get(name)?.uncompressedSize ?? 0;
   const getComment = async () => '';
