@@ -260,6 +260,10 @@ describe('app lock', () => {
     await page.getByRole('heading', { name: 'Ovra is locked' }).waitFor();
     await expect(page.locator('#main').count()).resolves.toBe(0);
     await shot(page, 'locked');
+    // Commands stay asleep behind the lock.
+    await page.keyboard.press('Control+Shift+P');
+    await page.keyboard.press('?');
+    await expect(page.getByRole('dialog').count()).resolves.toBe(0);
     await typePin(page, '4321');
     await page.getByText('Wrong PIN. Try again.').waitFor();
     await expect(page.locator('[data-ovra-applock] [role="img"]').getAttribute('aria-label')).resolves.toBe(

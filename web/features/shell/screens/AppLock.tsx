@@ -20,6 +20,15 @@ export function AppLock({ children }: { children: ReactNode }) {
     setState(store.isPinSet() ? 'locked' : 'open');
   }, [store]);
 
+  // While locked no keyboard command may run behind the lock screen; the
+  // pad's own listener sits on the same capturing stop and still hears keys.
+  useEffect(() => {
+    if (state !== 'locked') return;
+    const swallow = (event: KeyboardEvent) => event.stopPropagation();
+    window.addEventListener('keydown', swallow, true);
+    return () => window.removeEventListener('keydown', swallow, true);
+  }, [state]);
+
   if (state === 'checking') return null;
   if (state === 'open') return <>{children}</>;
 

@@ -40,8 +40,8 @@ export function PinPad({ onComplete, disabled = false }: PinPadProps) {
         erase();
       }
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
   });
 
   return (
