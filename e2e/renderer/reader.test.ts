@@ -22,7 +22,9 @@ beforeAll(async () => {
       file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'),
       config: { fontSizePx: 20 },
       onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
+      openExternal: (href: string) => (globalThis as any).opened.push(href),
     });
+    (globalThis as any).opened = [];
     (globalThis as any).currentDoc = () => docs[book.getCurrentIndex()];
     (globalThis as any).book = book;
     (globalThis as any).taps = [];
@@ -310,5 +312,90 @@ describe('navigation and search', () => {
       ['Chapter Two', 2],
     ]);
     expect(r.section).toEqual([['', 5]]);
+  });
+});
+
+describe('links, read-aloud and teardown', () => {
+  it('reports an outside link as written and opens it through the opener', async () => {
+    await h.page.evaluate(async () => {
+      await (globalThis as any).book.goTo(1);
+      await settle();
+    });
+    const point = await h.page.evaluate(() => {
+      const doc: Document = (globalThis as any).currentDoc();
+      const a = doc.querySelector('a[href^="https:"]') as HTMLElement;
+      const r = a.getBoundingClientRect();
+      const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+      (globalThis as any).external = [];
+      (globalThis as any).book.on('external-link', (href: string) => (globalThis as any).external.push(href));
+      return { x: f.x + r.x + 3, y: f.y + r.y + r.height / 2 };
+    });
+    await h.page.mouse.click(point.x, point.y);
+    const r = await h.page.evaluate(() => ({ external: (globalThis as any).external, opened: (globalThis as any).opened }));
+    expect(r).toEqual({ external: ['https://example.org/'], opened: ['https://example.org/'] });
+  });
+
+  it('reads a block shown in replace mode in its translation', async () => {
+    const ssml = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      book.inlineTranslation.observe(() => undefined, () => undefined);
+      book.inlineTranslation.setBilingual(false);
+      book.inlineTranslation.inject([{ docIndex: 1, blockIndex: 1, text: 'Der schnelle Fuchs springt.' }]);
+      await book.tts.init('underline', '#00f');
+      const blocks = [book.tts.start() ?? ''];
+      for (let i = 0; i < 4; i++) blocks.push(book.tts.next() ?? '');
+      book.inlineTranslation.teardown();
+      return blocks.find((b: string) => b.includes('Fuchs')) ?? blocks.join(' | ');
+    });
+    expect(ssml).toContain('<mark');
+    expect(ssml).toContain('Der schnelle Fuchs springt.');
+    expect(ssml).not.toContain('The quick brown fox');
+  });
+
+  it('opens an unpacked EPUB folder', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { fixtures, readArchiveEntries, readArchiveEntry, openBookFile } = harness;
+      const zip = new Blob([fixtures.makeEpub3()]);
+      const files = await Promise.all(
+        (await readArchiveEntries(zip)).map(async (e: { filename: string }) => [e.filename, await readArchiveEntry(zip, e)]),
+      );
+      // A directory entry tree in the shape the platform's file system entries have.
+      const dirOf = (path: string): any => {
+        const prefix = path ? `${path}/` : '';
+        const children = new Map<string, any>();
+        for (const [name, bytes] of files as [string, Uint8Array][]) {
+          if (!name.startsWith(prefix)) continue;
+          const [head, ...rest] = name.slice(prefix.length).split('/');
+          const full = `/book/${prefix}${head}`;
+          if (rest.length) children.set(head as string, dirOf(prefix + head));
+          else children.set(head as string, { isFile: true, isDirectory: false, fullPath: full, file: (ok: (f: File) => void) => ok(new File([bytes], head as string)) });
+        }
+        let done = false;
+        return {
+          isFile: false,
+          isDirectory: true,
+          fullPath: path ? `/book/${path}` : '/book',
+          createReader: () => ({ readEntries: (ok: (e: unknown[]) => void) => { ok(done ? [] : [...children.values()]); done = true; } }),
+        };
+      };
+      const book = await openBookFile(dirOf(''));
+      return { sections: book.sections.length, title: (book.metadata as { title: string }).title };
+    });
+    expect(r).toEqual({ sections: 3, title: 'A Two Chapter Book' });
+  });
+
+  it('tears everything down on destroy', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      const doc: Document = (globalThis as any).currentDoc();
+      book.paragraphFocus.enable();
+      book.vocab.observe({});
+      let events = 0;
+      book.on('relocate', () => events++);
+      const container = document.querySelector('body > div') as HTMLElement;
+      book.destroy();
+      return { children: container.children.length, styles: doc.querySelectorAll('[id^="ovra-"]').length, events };
+    });
+    expect(r).toEqual({ children: 0, styles: 0, events: 0 });
   });
 });

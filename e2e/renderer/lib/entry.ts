@@ -6,3 +6,4 @@ export * as fixtures from '../../../packages/renderer/src/testing/fixtures';
 export { makePdf } from '../../../packages/renderer/src/testing/pdfWriter';
 export { openBookFile } from '../../../packages/renderer/src/openFile';
 export { cfiFor, resolveCfi } from '../../../packages/renderer/src/cfi';
+export { readArchiveEntries, readArchiveEntry } from '../../../packages/renderer/src/archive';

@@ -52,13 +52,16 @@ const SHOW_TEXT_AND_ELEMENTS = 0x1 | 0x4 | 0x8; // element, text, CDATA
  * A text walker over a document or a range, in the shape the search and
  * read-aloud modules expect: it hands the strings and a range maker to `func`.
  */
-export function makeTextWalker(filter: (node: Node) => number) {
+export function makeTextWalker(filter: (node: Node) => number, options: { pruneFragments?: boolean } = {}) {
   return function* textWalker<T>(
-    x: Document | Range,
+    x: Document | Range | DocumentFragment,
     func: (strs: string[], makeRange: (si: number, so: number, ei: number, eo: number) => Range) => Iterable<T>,
   ): Generator<T> {
     const isRange = 'commonAncestorContainer' in x;
-    const root: Node = isRange ? x.commonAncestorContainer : (x.body ?? x.documentElement);
+    // Read-aloud builds its speech from a copy of each block: what the filter
+    // rejects is taken out of that copy, or it would be spoken after all.
+    if (options.pruneFragments && !isRange && x.nodeType === 11) pruneRejected(x as DocumentFragment, filter);
+    const root: Node = isRange ? x.commonAncestorContainer : 'body' in x ? (x.body ?? x.documentElement) : x;
     const doc = root.ownerDocument ?? (root as Document);
     const walker = doc.createTreeWalker(root, SHOW_TEXT_AND_ELEMENTS, { acceptNode: filter });
     const nodes: Node[] = [];
@@ -81,4 +84,17 @@ export function makeTextWalker(filter: (node: Node) => number) {
     };
     yield* func(strs, makeRange);
   };
+}
+
+function pruneRejected(fragment: DocumentFragment, filter: (node: Node) => number) {
+  const doomed: Node[] = [];
+  const visit = (node: Node) => {
+    for (const child of Array.from(node.childNodes)) {
+      if (child.nodeType !== 1 && child.nodeType !== 3 && child.nodeType !== 4) continue;
+      if (filter(child) === FILTER_REJECT) doomed.push(child);
+      else visit(child);
+    }
+  };
+  visit(fragment);
+  for (const node of doomed) node.parentNode?.removeChild(node);
 }

@@ -76,7 +76,7 @@ export class TtsBridge {
     const content = this.host.contents()[0];
     if (!content) return;
     const { TTS } = await import('foliate-js/tts.js');
-    this.tts = new TTS(content.doc, makeTextWalker(ttsNodeFilter), (range: Range) => this.onSentence(range), 'sentence');
+    this.tts = new TTS(content.doc, makeTextWalker(ttsNodeFilter, { pruneFragments: true }), (range: Range) => this.onSentence(range), 'sentence');
   }
 
   private setStyle(style?: unknown, color?: unknown) {
