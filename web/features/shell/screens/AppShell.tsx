@@ -70,6 +70,7 @@ export function AppShell({ active, title, actions, headerContent, subnav, back, 
         {hasHeader ? <div className={`${styles.column} ${styles[width]}`}>{children}</div> : children}
       </main>
       <BottomBar active={active} />
+      {/* The floating translation control (page translation of #main) joins here with the translation hub. */}
     </div>
   );
 }
