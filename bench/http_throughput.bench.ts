@@ -33,7 +33,7 @@ async function main(): Promise<void> {
   await new Promise<void>((resolve) => server.listen(PORT, '127.0.0.1', resolve));
   const dir = mkdtempSync(join(tmpdir(), 'ovra-bench-'));
   const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache') };
-  const session = await AppSession.start({ env, url: 'ovra-app://localhost/library' });
+  const session = await AppSession.start({ env, url: 'ovra-app://localhost/index.html' });
   try {
     const rates: number[] = [];
     for (let run = 0; run <= RUNS; run++) {
@@ -56,7 +56,7 @@ async function main(): Promise<void> {
   } finally {
     await session.close();
     server.close();
-    rmSync(dir, { recursive: true, force: true });
+    rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
   }
 }
 

@@ -17,7 +17,7 @@ function tempEnv(): { env: NodeJS.ProcessEnv; dir: string } {
   const dir = mkdtempSync(join(tmpdir(), 'ovra-bench-'));
   return {
     dir,
-    env: { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache') },
+    env: { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache'), NO_AT_BRIDGE: '1' },
   };
 }
 
@@ -66,7 +66,7 @@ async function main(): Promise<void> {
   for (let run = 0; run <= RUNS; run++) {
     const { env, dir } = tempEnv();
     const requestedAt = Date.now();
-    const session = await AppSession.start({ env, url: 'ovra-app://localhost/library' });
+    const session = await AppSession.start({ env, url: 'ovra-app://localhost/index.html' });
     try {
       const paint = await session.run<{ at: number; path: string }>(FIRST_PAINT);
       if (paint.path !== '/library') throw new Error(`landed on ${paint.path}`);
@@ -80,7 +80,7 @@ async function main(): Promise<void> {
       }
     } finally {
       await session.close();
-      rmSync(dir, { recursive: true, force: true });
+      rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
     }
   }
   report('cold_start_to_first_paint_library', startMs, 'ms', { kind: 'max', value: 800 });
