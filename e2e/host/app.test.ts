@@ -71,8 +71,7 @@ describe.skipIf(!canDriveApp())('the desktop host', () => {
       fetch('/__bridge/upload').then((r) => r.status),
       fetch('/__bridge/elsewhere').then((r) => r.status),
     ]);`);
-    // A GET carries no Origin, so the upload path refuses it before anything else.
-    expect(statuses).toEqual([404, 403, 404]);
+    expect(statuses).toEqual([404, 405, 404]);
   });
 
   it('refuses to open anything but mailto, tel and web links', async () => {

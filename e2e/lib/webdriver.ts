@@ -80,7 +80,7 @@ export class AppSession {
 
   static async start(options: AppSessionOptions = {}): Promise<AppSession> {
     const port = await freePort();
-    const driver = spawn(DRIVER, [`--port=${port}`], { stdio: 'ignore', env: options.env ?? process.env });
+    const driver = spawn(DRIVER, [`--port=${port}`], { stdio: process.env.OVRA_E2E_APP_LOG ? 'inherit' : 'ignore', env: options.env ?? process.env });
     const base = `http://127.0.0.1:${port}`;
     try {
       await waitForDriver(base);

@@ -34,12 +34,13 @@ const char* request_header(WebKitURISchemeRequest* request, const char* name) {
 }
 
 // Sandboxed frames send "null", other pages their own origin: only the app's
-// own top-level pages may use the bridge paths. No CORS preflight ever
-// reaches a custom-scheme handler, so this check is the only one there is.
-bool origin_allowed(WebKitURISchemeRequest* request, bool required) {
+// own documents may use the bridge paths. No CORS preflight ever reaches a
+// custom-scheme handler, so this check is the only one there is. WebKit
+// sends Origin with every cross-origin request but leaves it out of
+// same-origin ones, even POSTs, so an absent Origin means the app itself.
+bool origin_allowed(WebKitURISchemeRequest* request) {
   const char* origin = request_header(request, "Origin");
-  if (!origin) return !required;
-  return std::string_view(origin) == kAppOrigin;
+  return !origin || std::string_view(origin) == kAppOrigin;
 }
 
 std::string method_of(WebKitURISchemeRequest* request) {
@@ -194,7 +195,7 @@ void AssetScheme::Job::on_asset_read(GObject*, GAsyncResult* result, gpointer se
 }
 
 void AssetScheme::serve_blob(WebKitURISchemeRequest* request, const char* token) {
-  if (!origin_allowed(request, false)) {
+  if (!origin_allowed(request)) {
     finish_scheme_request_text(request, SOUP_STATUS_FORBIDDEN, "Forbidden");
     return;
   }
@@ -212,7 +213,7 @@ void AssetScheme::serve_blob(WebKitURISchemeRequest* request, const char* token)
 }
 
 void AssetScheme::receive_upload(WebKitURISchemeRequest* request) {
-  if (!origin_allowed(request, true)) {
+  if (!origin_allowed(request)) {
     finish_scheme_request_text(request, SOUP_STATUS_FORBIDDEN, "Forbidden");
     return;
   }

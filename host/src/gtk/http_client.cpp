@@ -94,7 +94,11 @@ struct HttpClient::Request {
 HttpClient::HttpClient(const BuildSettings& settings, BlobStore& uploads)
     : settings_(settings), uploads_(uploads) {
   std::string agent = std::string(kProductName) + "/" + std::string(kVersion);
-  session_ = adopt_ref(soup_session_new_with_options("user-agent", agent.c_str(), nullptr));
+  // Each open response body holds its connection until it is read or
+  // cancelled, and the page keeps several open at once (audio streams,
+  // downloads); libsoup's default of two per host would stall the third.
+  session_ = adopt_ref(soup_session_new_with_options("user-agent", agent.c_str(), "max-conns", kMaxConnections,
+                                                     "max-conns-per-host", kMaxConnectionsPerHost, nullptr));
 }
 
 HttpClient::~HttpClient() {

@@ -24,6 +24,8 @@ class BlobStore;
 class HttpClient {
  public:
   static constexpr size_t kMaxOpenRequests = 256;
+  static constexpr int kMaxConnections = 64;
+  static constexpr int kMaxConnectionsPerHost = 16;
   static constexpr size_t kMaxChunkBytes = 4u << 20;
   static constexpr int kDefaultMaxRedirections = 20;
   static constexpr const char* kCancelledMessage = "Request cancelled";
