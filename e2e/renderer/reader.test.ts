@@ -315,6 +315,65 @@ describe('navigation and search', () => {
   });
 });
 
+describe('configuration, text and annotations', () => {
+  it('applies a new config, extracts text without code, and jumps by fraction', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      await book.goTo(1);
+      await settle();
+      book.setConfig({ fontSizePx: 24, theme: { bg: '#000000' } });
+      await settle();
+      const doc: Document = (globalThis as any).currentDoc();
+      const style = (doc.defaultView as Window).getComputedStyle(doc.documentElement);
+      // The new sheet applies on the next style pass of the section frame.
+      for (let i = 0; i < 40 && style.fontSize !== '24px'; i++) await new Promise((ok) => setTimeout(ok, 50));
+      // Computed styles are live: read them before the document goes away.
+      const applied = { fontSize: style.fontSize, bg: style.backgroundColor };
+      const texts: string[] = [];
+      for await (const t of book.extractText()) texts.push(t);
+      await book.goToFraction(0.99);
+      await settle();
+      const late = book.getCurrentIndex();
+      await book.goToFraction(0);
+      await settle();
+      const early = book.getCurrentIndex();
+      book.setConfig({ fontSizePx: 20, theme: { bg: '#fafafa' } });
+      return { ...applied, texts, late, early };
+    });
+    expect(r.fontSize).toBe('24px');
+    expect(r.bg).toBe('rgb(0, 0, 0)');
+    expect(r.texts).toHaveLength(3);
+    expect(r.texts[1]).toContain('The quick brown fox');
+    expect(r.texts[1]).not.toContain('const answer');
+    expect(r.texts[1]).not.toContain('__ovraBookScriptRan');
+    expect([r.late, r.early]).toEqual([2, 0]);
+  });
+
+  it('reports a click on a drawn annotation with its CFI', async () => {
+    const r = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      await book.goTo(1);
+      await settle();
+      const doc: Document = (globalThis as any).currentDoc();
+      const node = doc.getElementById('p1')?.firstChild as Text;
+      const range = doc.createRange();
+      range.setStart(node, 4);
+      range.setEnd(node, 19);
+      const cfi = harness.cfiFor(await harness.openBookFile(fileOf(harness.fixtures.makeEpub3(), 'book.epub')), 1, range);
+      book.addAnnotation({ cfi, style: 'underline', color: 'red' });
+      (globalThis as any).clicked = [];
+      book.on('annotation-click', (c: string) => (globalThis as any).clicked.push(c));
+      const box = range.getBoundingClientRect();
+      const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+      return { cfi, x: f.x + box.x + box.width / 2, y: f.y + box.y + box.height / 2 };
+    });
+    await h.page.mouse.click(r.x, r.y);
+    const clicked = await h.page.evaluate(() => (globalThis as any).clicked);
+    expect(clicked).toEqual([r.cfi]);
+    await h.page.evaluate(() => (globalThis as any).book.removeAnnotation((globalThis as any).clicked[0]));
+  });
+});
+
 describe('links, read-aloud and teardown', () => {
   it('reports an outside link as written and opens it through the opener', async () => {
     await h.page.evaluate(async () => {
