@@ -1,6 +1,6 @@
 // The application frame: the page shell, navigation pieces, theme, module
 // switches, keyboard commands and the app lock.
-export { AppShell, OPEN_COMMAND_PALETTE_EVENT, type AppShellProps, type ShellWidth } from './screens/AppShell';
+export { AppShell, type AppShellProps, type ShellWidth } from './screens/AppShell';
 export { AppLock } from './screens/AppLock';
 export { BrandMark, WordMark } from './screens/BrandMark';
 export { ClusterTabs, type ClusterTabsProps } from './screens/ClusterTabs';

@@ -16,8 +16,8 @@ import {
 } from '../../../core/keyboard/commands';
 import { shouldIgnoreKeyPress } from '../../../core/keyboard/keyEvents';
 import { activeNavHref } from '../../../core/navigation/navigation';
+import { WINDOW_EVENTS, listen } from '../../../core/navigation/windowEvents';
 import { useI18n } from '../../../i18n';
-import { OPEN_COMMAND_PALETTE_EVENT } from '../screens/AppShell';
 import { CommandPalette } from '../screens/CommandPalette';
 import { ShortcutReference } from '../screens/ShortcutReference';
 import { useModuleSettings } from './ModuleSettingsProvider';
@@ -99,12 +99,12 @@ export function KeyboardProvider({ persistence, reloadToken = 0, children }: Key
       event.preventDefault();
       command.perform(s.context);
     };
-    const onOpen = () => setPaletteOpen(true);
+    // The header button opens the palette; it never toggles it closed.
+    const stopListening = listen(window, WINDOW_EVENTS.openCommandPalette, () => setPaletteOpen(true));
     window.addEventListener('keydown', onKeyDown);
-    window.addEventListener(OPEN_COMMAND_PALETTE_EVENT, onOpen);
     return () => {
       window.removeEventListener('keydown', onKeyDown);
-      window.removeEventListener(OPEN_COMMAND_PALETTE_EVENT, onOpen);
+      stopListening();
     };
   }, []);
 

@@ -1,13 +1,12 @@
 import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import type { ShellActive } from '../../../core/navigation/navigation';
+import { WINDOW_EVENTS, announce } from '../../../core/navigation/windowEvents';
 import { BottomBar } from './BottomBar';
 import { BrandMark } from './BrandMark';
 import { Icon } from './Icon';
 import { useText } from './useText';
 import styles from './AppShell.module.css';
-
-export const OPEN_COMMAND_PALETTE_EVENT = 'ovra:open-command-palette';
 
 export type ShellWidth = 'reading' | 'default' | 'wide';
 
@@ -56,7 +55,7 @@ export function AppShell({ active, title, actions, headerContent, subnav, back, 
                 className={styles.iconButton}
                 aria-label={text('cmd.commandPalette')}
                 title={text('cmd.commandPalette')}
-                onClick={() => window.dispatchEvent(new Event(OPEN_COMMAND_PALETTE_EVENT))}
+                onClick={() => announce(window, WINDOW_EVENTS.openCommandPalette)}
               >
                 <Icon name="grid" size={20} />
               </button>
