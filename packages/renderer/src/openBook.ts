@@ -111,12 +111,11 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
     );
   };
 
-  const selectionRecord = (doc: Document, range: Range, index: number): SelectionRecord | null => {
+  const selectionRecord = (range: Range, index: number): SelectionRecord | null => {
     const text = range.toString().trim();
     if (!text) return null;
     const rect = rangeRect(range);
     const cfi = cfiFor(book, index, range);
-    void doc;
     return rect ? { cfi, text, rect } : { cfi, text };
   };
 
@@ -183,7 +182,7 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
     cursor = { ...found, doc };
     let record: SelectionRecord | null = null;
     try {
-      record = selectionRecord(doc, range, index);
+      record = selectionRecord(range, index);
     } catch {
       record = null;
     }
