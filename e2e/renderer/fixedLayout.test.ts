@@ -98,6 +98,39 @@ describe('PDF', () => {
   });
 });
 
+describe('pre-paginated EPUB', () => {
+  it('is shown page by page under the section policy, without layout config or text tools', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, fixtures } = harness;
+      const docs: Document[] = [];
+      const book = await engine.openBook({
+        container: freshContainer(800, 600),
+        file: fileOf(fixtures.makeFixedLayoutEpub(), 'fixed.epub'),
+        config: { fontSizePx: 40 },
+        onSectionLoad: (doc: Document) => docs.push(doc),
+      });
+      book.setConfig({ fontSizePx: 50 });
+      const result = {
+        fixed: book.isFixedLayout,
+        index: book.getCurrentIndex(),
+        policies: docs.map((d) => d.querySelector('meta[http-equiv="Content-Security-Policy"]') !== null),
+        styled: docs.some((d) => (d.documentElement.getAttribute('style') ?? '').includes('font-size')),
+        blocks: await book.extractSectionBlocks(1),
+        word: book.stepWordCursor(1),
+      };
+      book.destroy();
+      return result;
+    });
+    expect(r.fixed).toBe(true);
+    expect(r.index).toBe(1);
+    expect(r.policies.length).toBeGreaterThan(0);
+    expect(r.policies.every(Boolean)).toBe(true);
+    expect(r.styled).toBe(false);
+    expect(r.blocks).toEqual([]);
+    expect(r.word).toBeNull();
+  });
+});
+
 describe('comics', () => {
   it('reports page boxes and images, sorted by name', async () => {
     const r = await h.page.evaluate(async () => {
