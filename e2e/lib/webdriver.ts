@@ -38,6 +38,11 @@ function childPids(pid: number): number[] {
   return found;
 }
 
+function descendantPids(pid: number): number[] {
+  const children = childPids(pid);
+  return [...children, ...children.flatMap(descendantPids)];
+}
+
 function isRunning(pid: number): boolean {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
@@ -122,11 +127,13 @@ export class AppSession {
     return (await this.#call('GET', '/window/handles')) as string[];
   }
 
-  // Ends the session and waits for the app to quit.
+  // Ends the session and waits for the app and the engine's helper
+  // processes to quit, so nothing writes into the app's folders afterwards.
   async close(): Promise<void> {
+    const processes = [this.appPid, ...descendantPids(this.appPid)];
     await this.#call('DELETE', '').catch(() => undefined);
     try {
-      await waitFor(() => !isRunning(this.appPid), 'the app to quit');
+      await waitFor(() => processes.every((pid) => !isRunning(pid)), 'the app to quit');
     } finally {
       this.#driver.kill('SIGTERM');
     }

@@ -1,0 +1,102 @@
+// What the host keeps for the page between runs: store files that survive a
+// restart (saved on request, automatically, and at quit), and secrets in the
+// desktop's secret service running on the test's session bus.
+
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { AppSession, canDriveApp, waitFor } from '../lib/webdriver';
+import { call, invoke, makeTempHome, type TempHome } from './lib/hostApp';
+
+const KEYRING = '/usr/bin/gnome-keyring-daemon';
+
+describe.skipIf(!canDriveApp())('what the host keeps', () => {
+  let home: TempHome;
+  let keyring: ChildProcess | null = null;
+
+  beforeAll(() => {
+    home = makeTempHome();
+  });
+  afterAll(async () => {
+    if (keyring && keyring.exitCode === null) {
+      const exited = new Promise((resolve) => keyring?.once('exit', resolve));
+      keyring.kill('SIGTERM');
+      await exited;
+    }
+    home?.remove();
+  });
+
+  it('keeps store values across a restart', async () => {
+    mkdirSync(home.dataDir, { recursive: true });
+    writeFileSync(join(home.dataDir, 'damaged.json'), '{ not json');
+
+    const first = await AppSession.start({ env: home.env });
+    try {
+      const rid = await call<number>(first, 'plugin:store|load', { path: 'settings.json', options: { defaults: { theme: 'light' } } });
+      expect(await call(first, 'plugin:store|get', { rid, key: 'theme' })).toEqual(['light', true]);
+      await call(first, 'plugin:store|set', { rid, key: 'saved', value: { nested: [1, 'two', null] } });
+      await call(first, 'plugin:store|save', { rid });
+      expect(JSON.parse(readFileSync(join(home.dataDir, 'settings.json'), 'utf8'))).toMatchObject({ saved: { nested: [1, 'two', null] } });
+
+      // Written by the automatic save, without asking.
+      const auto = await call<number>(first, 'plugin:store|load', { path: 'auto.json', options: { autoSave: 50 } });
+      await call(first, 'plugin:store|set', { rid: auto, key: 'count', value: 3 });
+      await waitFor(() => existsSync(join(home.dataDir, 'auto.json')), 'the automatic save');
+
+      // Written only when the app quits.
+      const late = await call<number>(first, 'plugin:store|load', { path: 'late.json', options: { autoSave: false } });
+      await call(first, 'plugin:store|set', { rid: late, key: 'atQuit', value: true });
+      expect(await call(first, 'plugin:store|delete', { rid, key: 'theme' })).toBe(true);
+      expect(await call(first, 'plugin:store|get_store', { path: 'settings.json' })).toBe(rid);
+
+      // Unreadable stores and unsafe names are refused; the file stays.
+      expect(await invoke(first, 'plugin:store|load', { path: 'damaged.json' })).toMatchObject({ ok: false, error: { code: 'io' } });
+      expect(await invoke(first, 'plugin:store|load', { path: '../escape.json' })).toMatchObject({ ok: false });
+    } finally {
+      await first.close();
+    }
+    expect(readFileSync(join(home.dataDir, 'damaged.json'), 'utf8')).toBe('{ not json');
+
+    const second = await AppSession.start({ env: home.env });
+    try {
+      expect(await call(second, 'plugin:store|get_store', { path: 'settings.json' })).toBeNull();
+      const rid = await call<number>(second, 'plugin:store|load', { path: 'settings.json', options: { defaults: { theme: 'light' } } });
+      expect(await call(second, 'plugin:store|entries', { rid })).toEqual([['saved', { nested: [1, 'two', null] }]]);
+      const late = await call<number>(second, 'plugin:store|load', { path: 'late.json' });
+      expect(await call(second, 'plugin:store|get', { rid: late, key: 'atQuit' })).toEqual([true, true]);
+      const auto = await call<number>(second, 'plugin:store|load', { path: 'auto.json' });
+      expect(await call(second, 'plugin:store|values', { rid: auto })).toEqual([3]);
+    } finally {
+      await second.close();
+    }
+  });
+
+  it.skipIf(!existsSync(KEYRING))('stores, reads and deletes a secret in the secret service', async () => {
+    // A keyring of our own on the test's bus, unlocked with an empty password
+    // (one empty line; with no line at all it creates no login keyring and
+    // the first write would wait on an unlock prompt).
+    keyring = spawn(KEYRING, ['--replace', '--foreground', '--unlock', '--components=secrets'], {
+      env: home.env,
+      stdio: ['pipe', 'ignore', 'ignore'],
+    });
+    keyring.stdin?.end('\n');
+    const app = await AppSession.start({ env: home.env });
+    try {
+      const name = 'webdav-password';
+      // The keyring may still be starting; the first answer tells.
+      await waitFor(async () => (await invoke(app, 'plugin:secret|get', { name })).ok, 'the secret service', 10_000);
+      expect(await call(app, 'plugin:secret|get', { name })).toBeNull();
+      await call(app, 'plugin:secret|set', { name, value: 'hunter2 ✓' });
+      expect(await call(app, 'plugin:secret|get', { name })).toBe('hunter2 ✓');
+      await call(app, 'plugin:secret|delete', { name });
+      expect(await call(app, 'plugin:secret|get', { name })).toBeNull();
+      expect(await invoke(app, 'plugin:secret|set', { name: '', value: 'x' })).toMatchObject({
+        ok: false,
+        error: { code: 'invalid_argument' },
+      });
+    } finally {
+      await app.close();
+    }
+  });
+});
