@@ -21,6 +21,14 @@ void finish_scheme_request(WebKitURISchemeRequest* request, guint status, std::s
   SoupMessageHeaders* map = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : headers) {
     soup_message_headers_append(map, name, std::string(value).c_str());
+    // Navigations take the type from the response itself, not the header
+    // map: without it an extension-less path like "/stats" is guessed to be
+    // a download and the page never changes.
+    if (g_ascii_strcasecmp(name, "Content-Type") == 0) {
+      std::string_view type(value);
+      std::string essence(type.substr(0, type.find(';')));
+      webkit_uri_scheme_response_set_content_type(response.get(), essence.c_str());
+    }
   }
   // The response takes over the header map.
   webkit_uri_scheme_response_set_http_headers(response.get(), map);
