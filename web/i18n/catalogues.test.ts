@@ -31,6 +31,9 @@ function sourceFiles(dir: string): string[] {
 // `t('key')` or `t("key", { a, b: 1 })` with a literal key and, when given, a
 // flat parameter object; screens that hold `t` under the name `text` count too.
 const T_CALL = /\b(?:t|text)\(\s*(['"])([\w.-]+)\1\s*(?:,\s*\{([^{}]*)\})?/g;
+// Keys held as data in tables: `labelKey: 'nav.library'`, `titleKey: "…"`, any
+// property ending in `Key` (optional or not) whose value is a dotted literal.
+const DATA_KEY = /\b\w*Key\??\s*:\s*(['"])([\w-]+(?:\.[\w-]+)+)\1/g;
 
 interface KeyUse {
   file: string;
@@ -38,24 +41,42 @@ interface KeyUse {
   params: string[];
 }
 
+function keyUsesIn(file: string, text: string): KeyUse[] {
+  const calls = [...text.matchAll(T_CALL)].map((match) => ({
+    file,
+    key: match[2] as string,
+    params: (match[3] ?? '')
+      .split(',')
+      .map((part) => part.split(':')[0]?.trim() ?? '')
+      .filter((name) => /^\w+$/.test(name)),
+  }));
+  const data = [...text.matchAll(DATA_KEY)].map((match) => ({ file, key: match[2] as string, params: [] }));
+  return [...calls, ...data];
+}
+
 function keyUses(): KeyUse[] {
-  return sourceFiles(webRoot).flatMap((path) => {
-    const text = readFileSync(path, 'utf8');
-    return [...text.matchAll(T_CALL)].map((match) => ({
-      file: relative(webRoot, path),
-      key: match[2] as string,
-      params: (match[3] ?? '')
-        .split(',')
-        .map((part) => part.split(':')[0]?.trim() ?? '')
-        .filter((name) => /^\w+$/.test(name)),
-    }));
-  });
+  return sourceFiles(webRoot).flatMap((path) => keyUsesIn(relative(webRoot, path), readFileSync(path, 'utf8')));
 }
 
 describe('catalogues', () => {
   it('has one catalogue file per interface language', () => {
     const files = readdirSync(cataloguesDir).map((name) => name.replace(/\.json$/, ''));
     expect(files.sort()).toEqual([...LOCALES].sort());
+  });
+
+  it('finds keys in calls and in tables, but not plain values', () => {
+    const cases: [string, string[]][] = [
+      ["t('cmd.close')", ['cmd.close']],
+      ['text("library.count", { n: books.length })', ['library.count']],
+      ["{ href: '/stats', labelKey: 'nav.stats' }", ['nav.stats']],
+      ['{ titleKey: "applock.setTitle", promptKey?: \'applock.enterNew\' }', ['applock.setTitle', 'applock.enterNew']],
+      ["{ sortKey: 'title', key: 'nav.stats', shiftKey: true }", []],
+      ['const titleKey = `nav.${id}`;', []],
+    ];
+    for (const [source, keys] of cases) {
+      expect(keyUsesIn('fixture.ts', source).map((use) => use.key), source).toEqual(keys);
+    }
+    expect(keyUsesIn('fixture.ts', "t('applock.entered', { n, total: 6 })")[0]?.params).toEqual(['n', 'total']);
   });
 
   it('gives every key the code uses an English and a Simplified Chinese text, with the placeholders it passes', () => {
