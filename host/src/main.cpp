@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "app.h"
+#include "identity.h"
 
 int main(int argc, char** argv) {
+  // The program name becomes the window class (X11) and app id (Wayland),
+  // which the desktop matches with the installed desktop entry.
+  g_set_prgname(std::string(ovra::kIdentifier).c_str());
   if (!gtk_init_check(&argc, &argv)) {
     std::puts("Ovra needs a graphical display. Run it under Xvfb: xvfb-run -a build/ovra");
     return 1;
