@@ -29,6 +29,13 @@ describe.skipIf(!canDriveApp())('the desktop host', () => {
     );
     // The handler lives in the isolated world only; the page cannot reach it.
     expect(page).toEqual({ origin: 'ovra-app://localhost', title: 'Ovra', handler: false });
+    // Engine features the web application relies on.
+    const features = await app.run<{ languages: string[]; storage: boolean; secure: boolean }>(
+      `return { languages: navigator.languages, storage: typeof navigator.storage?.estimate === 'function', secure: isSecureContext };`,
+    );
+    expect(features.languages).not.toContain('C');
+    expect(features.languages.length).toBeGreaterThan(0);
+    expect(features).toMatchObject({ storage: true, secure: true });
     expect(await invoke(app, 'plugin:deep-link|get_current')).toEqual({ ok: true, result: null });
     expect(await invoke(app, 'plugin:nope|nothing')).toMatchObject({ ok: false, error: { code: 'not_found' } });
     expect(await invoke(app, 'plugin:store|get', { rid: 'x', key: 1 })).toMatchObject({
@@ -86,6 +93,16 @@ describe.skipIf(!canDriveApp())('the desktop host', () => {
     for (const [cmd, args, code] of cases) {
       expect(await invoke(app, cmd, args), `${cmd} ${JSON.stringify(args)}`).toMatchObject({ ok: false, error: { code } });
     }
+  });
+
+  it('keeps the window on the app and opens no new ones', async () => {
+    expect(await app.run(`return window.open('/library') === null && window.open('https://example.com/') === null;`)).toBe(true);
+    // A refused navigation never loads, so the driver gives up waiting.
+    await app.setTimeouts({ pageLoad: 1_500 });
+    await app.navigate('https://example.com/').catch(() => undefined);
+    await app.setTimeouts({ pageLoad: 30_000 });
+    expect(await app.run('return location.origin;')).toBe('ovra-app://localhost');
+    expect(await app.windowHandles()).toHaveLength(1);
   });
 
   it('takes no commands from frames inside the page', async () => {

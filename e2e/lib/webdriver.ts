@@ -98,7 +98,7 @@ export class AppSession {
       })) as { sessionId: string };
       const appPid = await waitFor(() => childPids(driver.pid ?? 0)[0], 'the app process');
       const session = new AppSession(driver, base, created.sessionId, appPid);
-      await session.#call('POST', '/timeouts', { script: 30_000 });
+      await session.setTimeouts({ script: 30_000 });
       const url = options.url === undefined ? 'ovra-app://localhost/index.html' : options.url;
       if (url) await session.navigate(url);
       return session;
@@ -121,6 +121,11 @@ export class AppSession {
     const outcome = (await this.#call('POST', '/execute/async', { script, args })) as { value?: T; error?: string };
     if (outcome.error !== undefined) throw new Error(outcome.error);
     return outcome.value as T;
+  }
+
+  // WebDriver timeouts in milliseconds: script, pageLoad, implicit.
+  async setTimeouts(timeouts: { script?: number; pageLoad?: number }): Promise<void> {
+    await this.#call('POST', '/timeouts', timeouts);
   }
 
   async windowHandles(): Promise<string[]> {

@@ -1,9 +1,11 @@
 #include "app.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 
 #include "deep_link.h"
 #include "deep_link_registration.h"
@@ -65,6 +67,14 @@ bool App::claim_instance() {
 }
 
 void App::start() {
+  // A session ending sends SIGTERM: quit through the main loop so the
+  // stores are written like on a normal close.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(signal, [](gpointer) -> gboolean {
+      gtk_main_quit();
+      return G_SOURCE_REMOVE;
+    }, nullptr);
+  }
   context_ = create_web_context({data_dir_, app_dir(g_get_user_cache_dir()), options_.automation});
   settings_ = create_web_settings();
   scheme_.register_on(context_.get());

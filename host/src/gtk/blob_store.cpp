@@ -28,7 +28,7 @@ std::string random_token() {
 }
 
 std::optional<std::string> BlobStore::put(std::string bytes) {
-  auto now = Clock::now();
+  auto now = now_();
   drop_expired(now);
   if (bytes.size() > max_total_bytes_ - total_bytes_) return std::nullopt;
   std::string token = random_token();
@@ -38,7 +38,7 @@ std::optional<std::string> BlobStore::put(std::string bytes) {
 }
 
 std::optional<std::string> BlobStore::take(std::string_view token) {
-  auto now = Clock::now();
+  auto now = now_();
   drop_expired(now);
   auto it = entries_.find(std::string(token));
   if (it == entries_.end()) return std::nullopt;

@@ -19,8 +19,10 @@ class BlobStore {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::seconds kLifetime{60};
 
+  using Now = Clock::time_point (*)();
+
   // max_total_bytes caps what may be parked at once; put() refuses beyond it.
-  explicit BlobStore(size_t max_total_bytes) : max_total_bytes_(max_total_bytes) {}
+  explicit BlobStore(size_t max_total_bytes, Now now = &Clock::now) : max_total_bytes_(max_total_bytes), now_(now) {}
 
   // Parks the bytes and returns their token, or nullopt when the store is full.
   std::optional<std::string> put(std::string bytes);
@@ -39,6 +41,7 @@ class BlobStore {
   void drop_expired(Clock::time_point now);
 
   size_t max_total_bytes_;
+  Now now_;
   size_t total_bytes_ = 0;
   std::unordered_map<std::string, Entry> entries_;
 };

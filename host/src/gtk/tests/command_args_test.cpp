@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "commands/command.h"
+
+namespace ovra {
+namespace {
+
+TEST(CommandRegistry, KnowsEveryCommandByItsExactName) {
+  for (const char* name :
+       {"plugin:http|fetch", "plugin:http|fetch_send", "plugin:http|fetch_read_body", "plugin:http|fetch_cancel",
+        "plugin:http|fetch_cancel_body", "plugin:store|load", "plugin:store|get_store", "plugin:store|get",
+        "plugin:store|set", "plugin:store|has", "plugin:store|delete", "plugin:store|clear", "plugin:store|reset",
+        "plugin:store|keys", "plugin:store|values", "plugin:store|entries", "plugin:store|length",
+        "plugin:store|reload", "plugin:store|save", "plugin:opener|open_url", "plugin:opener|open_path",
+        "plugin:opener|reveal_item_in_dir", "plugin:deep-link|get_current", "plugin:event|listen",
+        "plugin:event|unlisten", "plugin:secret|set", "plugin:secret|get", "plugin:secret|delete"}) {
+    const CommandSpec* spec = find_command(name);
+    ASSERT_NE(spec, nullptr) << name;
+    EXPECT_EQ(spec->name, name);
+  }
+  for (const char* name : {"", "plugin:http|Fetch", "plugin:http|fetch ", "http|fetch", "plugin:store"}) {
+    EXPECT_EQ(find_command(name), nullptr) << name;
+  }
+}
+
+TEST(CommandRegistry, ChecksArgumentsBeforeAHandlerRuns) {
+  struct Case {
+    const char* command;
+    const char* args;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"plugin:store|set", R"({"rid": 1, "key": "k", "value": {"a": [1]}})", true},
+      {"plugin:store|set", R"({"rid": 1, "key": "k", "value": null})", true},
+      {"plugin:store|set", R"({"rid": 1, "key": "k"})", false},
+      {"plugin:store|get", R"({"rid": -1, "key": "k"})", false},
+      {"plugin:store|get", R"({"rid": 1.5, "key": "k"})", false},
+      {"plugin:store|get", R"({"rid": "1", "key": "k"})", false},
+      {"plugin:store|get", R"({"rid": 1, "key": 7})", false},
+      {"plugin:store|get", R"({"rid": 1, "key": null})", false},
+      {"plugin:store|load", R"({"path": "a.json"})", true},
+      {"plugin:store|load", R"({"path": "a.json", "options": null})", true},
+      {"plugin:store|load", R"({"path": "a.json", "options": []})", false},
+      {"plugin:http|fetch", R"({"clientConfig": {"url": "x"}})", true},
+      {"plugin:http|fetch", R"({"clientConfig": "http://x"})", false},
+      {"plugin:deep-link|get_current", R"({})", true},
+      {"plugin:deep-link|get_current", R"([])", false},
+      {"plugin:event|unlisten", R"({"event": "e", "id": 18446744073709551615})", true},
+  };
+  for (const Case& c : cases) {
+    const CommandSpec* spec = find_command(c.command);
+    ASSERT_NE(spec, nullptr) << c.command;
+    EXPECT_EQ(check_arguments(*spec, json::parse(c.args)).ok(), c.accepted) << c.command << " " << c.args;
+  }
+}
+
+}  // namespace
+}  // namespace ovra
