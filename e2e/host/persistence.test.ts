@@ -1,6 +1,7 @@
 // What the host keeps for the page between runs: store files that survive a
 // restart (saved on request, automatically, and at quit), and secrets in the
-// desktop's secret service running on the test's session bus.
+// desktop's secret service running on the test's session bus. The restart
+// also brings the deep link the app was started with.
 
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -58,8 +59,11 @@ describe.skipIf(!canDriveApp())('what the host keeps', () => {
     }
     expect(readFileSync(join(home.dataDir, 'damaged.json'), 'utf8')).toBe('{ not json');
 
-    const second = await AppSession.start({ env: home.env });
+    // Started by the desktop with a sign-in link this time.
+    const link = 'ovra://auth-callback?code=cold';
+    const second = await AppSession.start({ env: home.env, args: ['--ignored-option', link] });
     try {
+      expect(await call(second, 'plugin:deep-link|get_current')).toEqual([link]);
       expect(await call(second, 'plugin:store|get_store', { path: 'settings.json' })).toBeNull();
       const rid = await call<number>(second, 'plugin:store|load', { path: 'settings.json', options: { defaults: { theme: 'light' } } });
       expect(await call(second, 'plugin:store|entries', { rid })).toEqual([['saved', { nested: [1, 'two', null] }]]);
