@@ -47,6 +47,7 @@ test-host:
 	ctest --test-dir $(BUILD)/host --output-on-failure -j $(JOBS)
 
 test-unit:
+	npm run --silent typecheck
 	npx vitest run
 
 test-e2e:

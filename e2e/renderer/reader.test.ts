@@ -427,7 +427,7 @@ describe('links, read-aloud and teardown', () => {
           const [head, ...rest] = name.slice(prefix.length).split('/');
           const full = `/book/${prefix}${head}`;
           if (rest.length) children.set(head as string, dirOf(prefix + head));
-          else children.set(head as string, { isFile: true, isDirectory: false, fullPath: full, file: (ok: (f: File) => void) => ok(new File([bytes], head as string)) });
+          else children.set(head as string, { isFile: true, isDirectory: false, fullPath: full, file: (ok: (f: File) => void) => ok(new File([bytes as Uint8Array<ArrayBuffer>], head as string)) });
         }
         let done = false;
         return {
