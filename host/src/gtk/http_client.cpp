@@ -58,6 +58,9 @@ struct HttpClient::Request {
   bool connected = false;
   bool timed_out = false;
   bool eof = false;
+  bool reading = false;                 // a read of the body is in flight
+  std::string ahead;                    // body bytes read but not yet handed out
+  std::optional<Error> read_error;
   GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
   GObjectPtr<SoupMessage> message;
   GObjectPtr<GInputStream> stream;
@@ -303,52 +306,75 @@ void HttpClient::read_body(uint64_t rid, BytesDone done) {
     return done(make_error(ErrorCode::InvalidArgument, "The request has no response yet"));
   }
   if (request->read_done) return done(make_error(ErrorCode::InvalidArgument, "A read of this body is already waiting"));
-  if (request->eof) {
-    requests_.erase(rid);
-    return done(std::string(1, '\x01'));
-  }
   request->read_done = std::move(done);
-  request->buffer.resize(kMaxChunkBytes + 1);
-  g_input_stream_read_async(request->stream.get(), request->buffer.data(), kMaxChunkBytes, G_PRIORITY_DEFAULT,
+  if (!request->ahead.empty() || request->eof || request->read_error) return deliver(request);
+  read_ahead(request);
+}
+
+// The body is read ahead of the page, up to one chunk: while the page fetches
+// one piece over the internal scheme, the next one already comes in from the
+// network instead of waiting in the server's send window.
+void HttpClient::read_ahead(const RequestPtr& request) {
+  if (request->reading || request->eof || request->read_error || request->ahead.size() >= kMaxChunkBytes) return;
+  request->reading = true;
+  request->buffer.resize(kMaxChunkBytes - request->ahead.size());
+  g_input_stream_read_async(request->stream.get(), request->buffer.data(), request->buffer.size(), G_PRIORITY_DEFAULT,
                             request->cancellable.get(), &HttpClient::on_read, new RequestPtr(request));
 }
 
 void HttpClient::on_read(GObject* stream, GAsyncResult* result, gpointer data) {
   std::unique_ptr<RequestPtr> holder(static_cast<RequestPtr*>(data));
   RequestPtr request = *holder;
+  request->reading = false;
   g_autoptr(GError) error = nullptr;
   gssize n = g_input_stream_read_finish(G_INPUT_STREAM(stream), result, &error);
   if (!request->owner) return request->settle(make_error(ErrorCode::Cancelled, kCancelledMessage));
-  if (n < 0) return request->owner->fail(request, request->error_from(error));
-  request->owner->finish_read(request, n);
+  if (n < 0) {
+    request->read_error = request->error_from(error);
+  } else if (n == 0) {
+    request->eof = true;
+  } else {
+    request->ahead.append(request->buffer.data(), static_cast<size_t>(n));
+    request->owner->drain_available(*request);
+  }
+  if (request->read_done) return request->owner->deliver(request);
+  request->owner->read_ahead(request);
 }
 
-void HttpClient::finish_read(const RequestPtr& request, gssize first_read) {
-  size_t filled = static_cast<size_t>(first_read);
-  if (first_read == 0) {
-    request->eof = true;
-  } else if (G_IS_POLLABLE_INPUT_STREAM(request->stream.get()) &&
-             g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(request->stream.get()))) {
-    // Take whatever else has already arrived, so a fast body moves in few
-    // large pieces instead of one bridge round trip per socket read.
-    auto* pollable = G_POLLABLE_INPUT_STREAM(request->stream.get());
-    while (filled < kMaxChunkBytes) {
-      gssize n = g_pollable_input_stream_read_nonblocking(pollable, request->buffer.data() + filled,
-                                                          kMaxChunkBytes - filled, nullptr, nullptr);
-      if (n == 0) request->eof = true;
-      if (n <= 0) break;  // would block, ended, or an error the next read reports
-      filled += static_cast<size_t>(n);
-    }
+// Takes whatever else has already arrived, so a fast body moves in a few
+// large pieces instead of one bridge round trip per socket read.
+void HttpClient::drain_available(Request& request) {
+  auto* stream = request.stream.get();
+  if (!G_IS_POLLABLE_INPUT_STREAM(stream) || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream))) return;
+  while (request.ahead.size() < kMaxChunkBytes) {
+    size_t room = kMaxChunkBytes - request.ahead.size();
+    if (request.buffer.size() < room) request.buffer.resize(room);
+    gssize n = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream), request.buffer.data(), room,
+                                                        nullptr, nullptr);
+    if (n == 0) request.eof = true;
+    if (n <= 0) return;  // would block, ended, or an error the next read reports
+    request.ahead.append(request.buffer.data(), static_cast<size_t>(n));
   }
+}
+
+void HttpClient::deliver(const RequestPtr& request) {
   auto done = std::exchange(request->read_done, nullptr);
-  if (filled == 0) {
-    requests_.erase(request->rid);
-    done(std::string(1, '\x01'));
+  if (!request->ahead.empty()) {
+    std::string chunk = std::exchange(request->ahead, {});
+    chunk.push_back('\x00');
+    done(std::move(chunk));
+    read_ahead(request);
     return;
   }
-  std::string chunk(request->buffer.data(), filled);
-  chunk.push_back('\x00');
-  done(std::move(chunk));
+  if (request->read_error) {
+    auto it = requests_.find(request->rid);
+    if (it != requests_.end() && it->second == request) requests_.erase(it);
+    done(*request->read_error);
+    return;
+  }
+  // Ended: the lone flag byte, and the request is finished.
+  requests_.erase(request->rid);
+  done(std::string(1, '\x01'));
 }
 
 Result<void> HttpClient::cancel(uint64_t rid) {

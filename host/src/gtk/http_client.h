@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "build_settings.h"
@@ -63,8 +64,10 @@ class HttpClient {
   void start_message(const RequestPtr& request);
   static void on_sent(GObject* session, GAsyncResult* result, gpointer data);
   void handle_response(const RequestPtr& request, GInputStream* stream);
+  void read_ahead(const RequestPtr& request);
   static void on_read(GObject* stream, GAsyncResult* result, gpointer data);
-  void finish_read(const RequestPtr& request, gssize first_read);
+  void drain_available(Request& request);
+  void deliver(const RequestPtr& request);
   void fail(const RequestPtr& request, Error error);
 
   const BuildSettings& settings_;
