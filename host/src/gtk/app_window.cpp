@@ -27,12 +27,11 @@ AppWindow::AppWindow(const AppWindowOptions& options, std::function<void(AppWind
 
 AppWindow::~AppWindow() {
   if (window_) {
+    bridge_->detach();
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
   }
-  g_signal_handlers_disconnect_by_data(view_.get(), this);
-  // The bridge disconnects from the view, which our reference keeps alive.
-  bridge_.reset();
 }
 
 void AppWindow::show() { gtk_widget_show_all(window_); }
@@ -45,6 +44,9 @@ void AppWindow::on_close(WebKitWebView*, gpointer self) {
 
 void AppWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<AppWindow*>(self);
+  // The view goes with the window; nothing may reach it afterwards.
+  window->bridge_->detach();
+  g_signal_handlers_disconnect_by_data(window->view_.get(), window);
   window->window_ = nullptr;
   window->on_destroyed_(window);
 }

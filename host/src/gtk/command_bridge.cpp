@@ -69,7 +69,7 @@ CommandBridge::CommandBridge(HostServices& services)
 }
 
 CommandBridge::~CommandBridge() {
-  if (view_ && load_changed_id_) g_signal_handler_disconnect(view_, load_changed_id_);
+  detach();
   g_signal_handler_disconnect(content_manager_.get(), message_handler_id_);
   webkit_user_content_manager_unregister_script_message_handler_in_world(content_manager_.get(),
                                                                 std::string(kHandlerName).c_str(),
@@ -79,6 +79,12 @@ CommandBridge::~CommandBridge() {
 void CommandBridge::attach(WebKitWebView* view) {
   view_ = view;
   load_changed_id_ = g_signal_connect(view, "load-changed", G_CALLBACK(&CommandBridge::on_load_changed), this);
+}
+
+void CommandBridge::detach() {
+  if (view_ && load_changed_id_) g_signal_handler_disconnect(view_, load_changed_id_);
+  load_changed_id_ = 0;
+  view_ = nullptr;
 }
 
 void CommandBridge::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -32,8 +32,10 @@ class CommandBridge {
   // The content manager the view must be created with.
   WebKitUserContentManager* content_manager() const { return content_manager_.get(); }
 
-  // Binds the bridge to its view, which must use content_manager().
+  // Binds the bridge to its view, which must use content_manager(), and lets
+  // go of it again before the view is destroyed.
   void attach(WebKitWebView* view);
+  void detach();
 
   // Delivers an event to the page if it listens for it.
   void emit(std::string_view event, const json& payload);
