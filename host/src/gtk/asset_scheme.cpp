@@ -21,10 +21,11 @@ constexpr std::string_view kUploadPath = "/__bridge/upload";
 constexpr gsize kUploadReadSize = 1u << 20;
 
 // Served with every HTML document. Scripts come only from the archive (and
-// blob: URLs the app makes itself); plugins and <base> rewrites are off.
+// blob: URLs the app makes itself); plugins and <base> rewrites are off, and
+// no other page may frame the app.
 constexpr std::string_view kDocumentPolicy =
     "object-src 'none'; script-src 'self' 'wasm-unsafe-eval' blob:; "
-    "worker-src 'self' blob:; base-uri 'self'; form-action 'none'; frame-ancestors 'self'";
+    "worker-src 'self' blob:; base-uri 'self'; frame-ancestors 'self'";
 
 bool is_html(std::string_view mime) { return mime.starts_with("text/html"); }
 
