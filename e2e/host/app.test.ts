@@ -79,6 +79,15 @@ describe.skipIf(!canDriveApp())('the desktop host', () => {
       fetch('/__bridge/elsewhere').then((r) => r.status),
     ]);`);
     expect(statuses).toEqual([404, 405, 404]);
+    // Reading a FormData body would bring the host down; it is refused, and
+    // the host is still there for the next upload.
+    const uploads = await app.run<number[]>(`
+      const form = new FormData();
+      form.append('field', 'value');
+      const refused = await fetch('/__bridge/upload', { method: 'POST', body: form });
+      const accepted = await fetch('/__bridge/upload', { method: 'POST', body: new Uint8Array([1, 2]).buffer });
+      return [refused.status, accepted.status];`);
+    expect(uploads).toEqual([415, 200]);
   });
 
   it('refuses to open anything but mailto, tel and web links', async () => {

@@ -229,7 +229,13 @@ void AssetScheme::receive_upload(WebKitURISchemeRequest* request) {
     }
   }
   // Only this path reads a body: WebKit crashes when asked for the body of a
-  // Blob or FormData post, and the page sends ArrayBuffers here.
+  // Blob or FormData post, and the page sends ArrayBuffers here. FormData
+  // always announces itself, so it is turned away before the body is touched.
+  const char* type = request_header(request, "Content-Type");
+  if (type && g_ascii_strncasecmp(type, "multipart/form-data", strlen("multipart/form-data")) == 0) {
+    finish_scheme_request_text(request, SOUP_STATUS_UNSUPPORTED_MEDIA_TYPE, "Send the bytes as an ArrayBuffer");
+    return;
+  }
   Job* job = start_job(request);
   job->body = adopt_ref(webkit_uri_scheme_request_get_http_body(request));
   if (!job->body) {
