@@ -32,12 +32,14 @@ async function main(): Promise<void> {
   });
   await new Promise<void>((resolve) => server.listen(PORT, '127.0.0.1', resolve));
   const dir = mkdtempSync(join(tmpdir(), 'ovra-bench-'));
-  const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache') };
+  const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache'), NO_AT_BRIDGE: '1' };
   const session = await AppSession.start({ env, url: 'ovra-app://localhost/index.html' });
   try {
     const rates: number[] = [];
     for (let run = 0; run <= RUNS; run++) {
       const result = await session.run<{ bytes: number; ms: number }>(`
+        // The app replaces fetch during its first render; wait for it.
+        while (!window[Symbol.for('ovra.hostFetchRouting')]) await new Promise((r) => setTimeout(r, 20));
         const t0 = performance.now();
         const response = await fetch('/api/bench/body');
         const reader = response.body.getReader();
