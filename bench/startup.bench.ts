@@ -1,33 +1,27 @@
-// Cold start of build/ovra to the first contentful paint of /library, the
-// executable's size and the resident memory of the app's processes after start.
-//
-// The app is started the way the test suites start it, through WebKitWebDriver
-// in automation mode: the clock starts when the session is requested (which
-// launches the executable) and stops at the page's first contentful paint.
+// Start of build/ovra to the library page showing in its window, the
+// executable's size and the resident memory of the app's processes after
+// start. The app starts as a user starts it (no automation); the clock stops
+// when the window's header shows the page's text and icons on the X screen.
+// "Warm" as in the budget: the disk and graphics shader caches are kept
+// between runs, while each run gets a fresh, empty profile.
 
+import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AppSession, OVRA_BINARY, canDriveApp } from '../e2e/lib/webdriver';
+import { OVRA_BINARY } from '../e2e/lib/webdriver';
 import { report } from './lib/report';
+import { distinctColours } from './lib/screen';
 
 const RUNS = 7;
-
-function tempEnv(): { env: NodeJS.ProcessEnv; dir: string } {
-  const dir = mkdtempSync(join(tmpdir(), 'ovra-bench-'));
-  return {
-    dir,
-    env: { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache'), NO_AT_BRIDGE: '1' },
-  };
-}
+const HEADER = { x: 0, y: 0, width: 400, height: 60 };
 
 function processTree(pid: number): number[] {
   const all = [pid];
   for (let i = 0; i < all.length; i++) {
-    const current = all[i] as number;
     try {
-      for (const task of readdirSync(`/proc/${current}/task`)) {
-        const text = readFileSync(`/proc/${current}/task/${task}/children`, 'utf8').trim();
+      for (const task of readdirSync(`/proc/${all[i]}/task`)) {
+        const text = readFileSync(`/proc/${all[i]}/task/${task}/children`, 'utf8').trim();
         if (text) all.push(...text.split(/\s+/).map(Number));
       }
     } catch {
@@ -46,47 +40,59 @@ function residentMiB(pid: number): number {
   }
 }
 
-const FIRST_PAINT = `
-  const entry = await new Promise((resolve) => {
-    const found = performance.getEntriesByName('first-contentful-paint')[0];
-    if (found) return resolve(found);
-    new PerformanceObserver((list, observer) => {
-      const fcp = list.getEntriesByName('first-contentful-paint')[0];
-      if (fcp) { observer.disconnect(); resolve(fcp); }
-    }).observe({ type: 'paint', buffered: true });
-  });
-  return { at: performance.timeOrigin + entry.startTime, path: location.pathname };
-`;
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function startOnce(cache: string): Promise<{ ms: number; hostMiB: number; totalMiB: number }> {
+  const home = mkdtempSync(join(tmpdir(), 'ovra-start-'));
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CONFIG_HOME: join(home, 'config'),
+    XDG_CACHE_HOME: cache,
+    // The accessibility bus is started on demand by the test session's bus;
+    // on a desktop it already runs, so it is kept out of the figure.
+    NO_AT_BRIDGE: '1',
+  };
+  const blank = distinctColours(HEADER);
+  const started = performance.now();
+  const app = spawn(OVRA_BINARY, [], { env, stdio: 'ignore' });
+  try {
+    let ms = 0;
+    for (;;) {
+      if (distinctColours(HEADER) > blank + 40) {
+        ms = performance.now() - started;
+        break;
+      }
+      if (performance.now() - started > 30_000) throw new Error('the library page never showed');
+      if (app.exitCode !== null) throw new Error(`ovra exited with ${app.exitCode}`);
+      await sleep(5);
+    }
+    await sleep(1500);
+    const tree = processTree(app.pid ?? 0);
+    return { ms, hostMiB: residentMiB(app.pid ?? 0), totalMiB: tree.reduce((sum, pid) => sum + residentMiB(pid), 0) };
+  } finally {
+    app.kill('SIGTERM');
+    await new Promise((resolve) => app.once('exit', resolve));
+    rmSync(home, { recursive: true, force: true, maxRetries: 10 });
+  }
+}
 
 async function main(): Promise<void> {
-  if (!canDriveApp()) throw new Error('build/ovra, WebKitWebDriver and a display are needed');
-  const startMs: number[] = [];
-  const hostMiB: number[] = [];
-  const totalMiB: number[] = [];
-  for (let run = 0; run <= RUNS; run++) {
-    const { env, dir } = tempEnv();
-    const requestedAt = Date.now();
-    const session = await AppSession.start({ env, url: 'ovra-app://localhost/index.html' });
-    try {
-      const paint = await session.run<{ at: number; path: string }>(FIRST_PAINT);
-      if (paint.path !== '/library') throw new Error(`landed on ${paint.path}`);
-      // The first run warms the disk cache and is not recorded.
-      if (run > 0) startMs.push(paint.at - requestedAt);
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      if (run > 0) {
-        const tree = processTree(session.appPid);
-        hostMiB.push(residentMiB(session.appPid));
-        totalMiB.push(tree.reduce((sum, pid) => sum + residentMiB(pid), 0));
-      }
-    } finally {
-      await session.close();
-      rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
-    }
+  if (!process.env.DISPLAY) throw new Error('a display is needed (bench/run.sh starts Xvfb)');
+  const cache = mkdtempSync(join(tmpdir(), 'ovra-start-cache-'));
+  try {
+    const first = await startOnce(cache);
+    const runs = [];
+    for (let run = 0; run < RUNS; run++) runs.push(await startOnce(cache));
+    report('first_start_cold_caches', [first.ms], 'ms');
+    report('start_to_library_shown_warm', runs.map((r) => r.ms), 'ms', { kind: 'max', value: 800 });
+    report('resident_memory_host_process', runs.map((r) => r.hostMiB), 'MiB');
+    report('resident_memory_all_processes', runs.map((r) => r.totalMiB), 'MiB');
+    report('executable_size', [statSync(OVRA_BINARY).size / (1024 * 1024)], 'MiB');
+  } finally {
+    rmSync(cache, { recursive: true, force: true, maxRetries: 10 });
   }
-  report('cold_start_to_first_paint_library', startMs, 'ms', { kind: 'max', value: 800 });
-  report('resident_memory_host_process', hostMiB, 'MiB');
-  report('resident_memory_all_processes', totalMiB, 'MiB');
-  report('executable_size', [statSync(OVRA_BINARY).size / (1024 * 1024)], 'MiB');
 }
 
 await main();
