@@ -4,9 +4,9 @@
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM_PATH, collectPageErrors } from '../lib/chromium';
+import { collectPageErrors, launchChromiumBrowser } from '../lib/chromium';
 import { startStaticServer, type StaticServer } from '../lib/staticServer';
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
@@ -23,20 +23,7 @@ let errors: string[] = [];
 beforeAll(async () => {
   if (!existsSync(`${BUILD}/index.html`)) throw new Error(`No browser build at ${BUILD}: run "make build" first`);
   server = await startStaticServer(BUILD);
-  browser = await chromium.launch({
-    executablePath: CHROMIUM_PATH,
-    headless: true,
-    args: [
-      '--headless',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  browser = await launchChromiumBrowser();
   await mkdir(SCREENSHOTS, { recursive: true });
 });
 
