@@ -3,6 +3,7 @@ import { groupCommandsForPalette, type Command } from '../../../core/keyboard/co
 import { fuzzyFilter } from '../../../core/keyboard/fuzzy';
 import { Icon } from './Icon';
 import { useText } from './useText';
+import frame from './Dialog.module.css';
 import styles from './CommandPalette.module.css';
 
 export interface CommandPaletteProps {
@@ -109,8 +110,8 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
 
   let index = 0;
   return (
-    <div className={styles.overlay} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
-      <div className={styles.dialog} role="dialog" aria-modal="true" aria-label={text('cmd.commandPalette')} onKeyDown={onKeyDown}>
+    <div className={`${frame.overlay} ${styles.size}`} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
+      <div className={frame.dialog} role="dialog" aria-modal="true" aria-label={text('cmd.commandPalette')} onKeyDown={onKeyDown}>
         <div className={styles.searchRow}>
           <Icon name="search" size={20} className={styles.searchIcon} />
           <input

@@ -22,6 +22,7 @@ import { isCompositionPress } from '../../../core/keyboard/keyEvents';
 import { Icon } from './Icon';
 import { trapTab } from './focusTrap';
 import { useText } from './useText';
+import frame from './Dialog.module.css';
 import styles from './ShortcutReference.module.css';
 
 export interface ShortcutReferenceProps {
@@ -119,10 +120,10 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
   const conflictTitle = conflict && (commandTitleKey(conflict) ? text(commandTitleKey(conflict) ?? conflict) : conflict);
 
   return (
-    <div className={styles.overlay} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
+    <div className={`${frame.overlay} ${styles.size}`} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
       <div
         ref={dialogRef}
-        className={styles.dialog}
+        className={frame.dialog}
         role="dialog"
         aria-modal="true"
         aria-labelledby="ovra-shortcuts-title"
