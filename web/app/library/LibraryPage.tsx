@@ -1,6 +1,7 @@
 import { Link } from 'react-router';
 import { PRIMARY, destVisible } from '../../core/navigation/navigation';
 import { AppShell, Icon, PendingFeature, useModuleSettings, useText } from '../../features/shell';
+import tile from '../shared/Tile.module.css';
 import styles from './LibraryPage.module.css';
 
 // The library home. Its shelves arrive with the library; until then it
@@ -15,15 +16,15 @@ export function LibraryPage() {
       <h2 className={styles.heading}>{text('library.goTo')}</h2>
       <nav className={styles.grid} aria-label={text('library.goTo')}>
         {dests.map((d) => (
-          <Link key={d.id} to={d.href} className={styles.card}>
-            <span className={styles.icon}>
+          <Link key={d.id} to={d.href} className={`${tile.tile} ${styles.card}`}>
+            <span className={tile.icon}>
               <Icon name={d.icon} size={22} />
             </span>
             {text(d.labelKey)}
           </Link>
         ))}
-        <Link to="/settings" className={styles.card}>
-          <span className={styles.icon}>
+        <Link to="/settings" className={`${tile.tile} ${styles.card}`}>
+          <span className={tile.icon}>
             <Icon name="gear" size={22} />
           </span>
           {text('settings.title')}

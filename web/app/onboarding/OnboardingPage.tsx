@@ -3,6 +3,7 @@ import { PROFILE_EXTRA_MODULES, type WorkspaceProfile } from '../../core/modules
 import type { IconName } from '../../core/navigation/iconNames';
 import { Icon, WordMark, useModuleSettings, useText } from '../../features/shell';
 import page from '../shared/StandalonePage.module.css';
+import tile from '../shared/Tile.module.css';
 import styles from './OnboardingPage.module.css';
 
 const CHOICES: readonly { profile: WorkspaceProfile; icon: IconName }[] = [
@@ -35,7 +36,7 @@ export function OnboardingPage() {
               <li key={profile}>
                 <button
                   type="button"
-                  className={styles.card}
+                  className={`${tile.tile} ${styles.card}`}
                   aria-pressed={current}
                   data-profile={profile}
                   onClick={() => {
@@ -43,7 +44,7 @@ export function OnboardingPage() {
                     navigate('/library');
                   }}
                 >
-                  <span className={styles.icon}>
+                  <span className={tile.icon}>
                     <Icon name={icon} size={24} />
                   </span>
                   <span className={styles.text}>
