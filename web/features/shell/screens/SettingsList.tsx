@@ -15,6 +15,23 @@ export function SettingsGroup({ title, children }: { title?: string; children: R
   );
 }
 
+// What every row starts with: an optional icon, then its label and hint.
+function RowLead({ icon, label, hint }: { icon?: IconName; label: string; hint?: string }) {
+  return (
+    <>
+      {icon && (
+        <span className={styles.icon}>
+          <Icon name={icon} size={20} />
+        </span>
+      )}
+      <span className={styles.text}>
+        <span className={styles.label}>{label}</span>
+        {hint && <span className={styles.hint}>{hint}</span>}
+      </span>
+    </>
+  );
+}
+
 export interface SettingsLinkProps {
   to: string;
   label: string;
@@ -29,15 +46,7 @@ export interface SettingsLinkProps {
 export function SettingsLink({ to, label, icon, value, hint, external, onClick }: SettingsLinkProps) {
   const body = (
     <>
-      {icon && (
-        <span className={styles.icon}>
-          <Icon name={icon} size={20} />
-        </span>
-      )}
-      <span className={styles.text}>
-        <span className={styles.label}>{label}</span>
-        {hint && <span className={styles.hint}>{hint}</span>}
-      </span>
+      <RowLead icon={icon} label={label} hint={hint} />
       {value && <span className={styles.value}>{value}</span>}
       <Icon name="chevronRight" size={18} className={styles.chevron} />
     </>
@@ -78,15 +87,7 @@ export interface SettingsSwitchProps {
 export function SettingsSwitch({ label, hint, checked, onChange, icon, disabled }: SettingsSwitchProps) {
   return (
     <label className={styles.row}>
-      {icon && (
-        <span className={styles.icon}>
-          <Icon name={icon} size={20} />
-        </span>
-      )}
-      <span className={styles.text}>
-        <span className={styles.label}>{label}</span>
-        {hint && <span className={styles.hint}>{hint}</span>}
-      </span>
+      <RowLead icon={icon} label={label} hint={hint} />
       <input
         type="checkbox"
         role="switch"
@@ -102,15 +103,7 @@ export function SettingsSwitch({ label, hint, checked, onChange, icon, disabled 
 export function SettingsField({ label, hint, icon, children }: { label: string; hint?: string; icon?: IconName; children: ReactNode }) {
   return (
     <div className={styles.row}>
-      {icon && (
-        <span className={styles.icon}>
-          <Icon name={icon} size={20} />
-        </span>
-      )}
-      <span className={styles.text}>
-        <span className={styles.label}>{label}</span>
-        {hint && <span className={styles.hint}>{hint}</span>}
-      </span>
+      <RowLead icon={icon} label={label} hint={hint} />
       <span className={styles.control}>{children}</span>
     </div>
   );
