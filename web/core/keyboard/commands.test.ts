@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { DEFAULT_MODULE_SETTINGS, applyWorkspaceProfile, setModuleEnabled } from '../modules/modules';
 import { chordConflict, matchesChord, parseChord, type KeyPress } from './chords';
 import {
@@ -9,18 +9,7 @@ import {
   offeredCommands,
   type ReaderActions,
 } from './commands';
-
-const readerActions = (overrides: Partial<ReaderActions> = {}): ReaderActions => ({
-  fontSizeStep: vi.fn(),
-  toggleReadAloud: vi.fn(),
-  stepReadingWord: vi.fn(),
-  lookUpReadingWord: vi.fn(),
-  translateReadingWord: vi.fn(),
-  highlightReadingWord: vi.fn(),
-  readAloudSupported: true,
-  wordCursorSupported: true,
-  ...overrides,
-});
+import { fakeReaderActions } from './testing/fakeReaderActions';
 
 const keyN: KeyPress = { key: 'n', ctrlKey: false, metaKey: false, shiftKey: false, altKey: false };
 
@@ -36,11 +25,11 @@ describe('command catalogue', () => {
   it('adds reader commands only for what the reader supports', () => {
     const reader = (a: ReaderActions) =>
       buildCommandCatalog(a).filter((c) => c.section === 'reading').map((c) => c.id);
-    expect(reader(readerActions({ readAloudSupported: false, wordCursorSupported: false }))).toEqual([
+    expect(reader(fakeReaderActions({ readAloudSupported: false, wordCursorSupported: false }))).toEqual([
       'reader.fontIncrease',
       'reader.fontDecrease',
     ]);
-    expect(reader(readerActions())).toHaveLength(8);
+    expect(reader(fakeReaderActions())).toHaveLength(8);
   });
 
   it('hides learning commands and their chords when language learning is off', () => {
@@ -60,7 +49,7 @@ describe('command catalogue', () => {
   });
 
   it('runs the first command whose effective chord matches, honouring unbinding', () => {
-    const actions = readerActions();
+    const actions = fakeReaderActions();
     const commands = buildCommandCatalog(actions);
     const match = (c: Parameters<typeof matchesChord>[1]) => matchesChord(keyN, c, 'other');
     expect(findCommandForPress(commands, {}, match)?.id).toBe('reader.nextReadingWord');
@@ -70,7 +59,7 @@ describe('command catalogue', () => {
 
   it('groups the palette in the fixed order and leaves hidden groups out', () => {
     const reader = applyWorkspaceProfile('reader');
-    const groups = groupCommandsForPalette(offeredCommands(buildCommandCatalog(readerActions()), reader));
+    const groups = groupCommandsForPalette(offeredCommands(buildCommandCatalog(fakeReaderActions()), reader));
     expect(groups.map((g) => g.key)).toEqual([
       'nav.section.library',
       'nav.section.learn',

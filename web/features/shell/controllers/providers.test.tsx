@@ -4,6 +4,7 @@ import { useEffect, useMemo, type ReactNode } from 'react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ReaderActions } from '../../../core/keyboard/commands';
+import { fakeReaderActions } from '../../../core/keyboard/testing/fakeReaderActions';
 import type { ModuleSettings } from '../../../core/modules/modules';
 import { I18nProvider } from '../../../i18n';
 import { KeyboardProvider } from './KeyboardProvider';
@@ -90,19 +91,6 @@ describe('hooks outside their providers', () => {
   });
 });
 
-function readerActions(): ReaderActions {
-  return {
-    fontSizeStep: vi.fn(),
-    toggleReadAloud: vi.fn(),
-    stepReadingWord: vi.fn(),
-    lookUpReadingWord: vi.fn(),
-    translateReadingWord: vi.fn(),
-    highlightReadingWord: vi.fn(),
-    readAloudSupported: true,
-    wordCursorSupported: true,
-  };
-}
-
 function Reader({ actions, enabled = true }: { actions: ReaderActions; enabled?: boolean }) {
   useRegisterReaderActions(actions, enabled);
   return <input aria-label="note" />;
@@ -134,7 +122,7 @@ function Frame({ children, modules }: { children: ReactNode; modules?: ModuleSet
 
 describe('reader commands and the key handler', () => {
   it('runs the word cursor from the page but never from a text field or during composition', async () => {
-    const actions = readerActions();
+    const actions = fakeReaderActions();
     render(
       <Frame>
         <Reader actions={actions} />
@@ -151,8 +139,8 @@ describe('reader commands and the key handler', () => {
   });
 
   it('clears the registration on unmount only while it is still its own', async () => {
-    const first = readerActions();
-    const second = readerActions();
+    const first = fakeReaderActions();
+    const second = fakeReaderActions();
     const seen: (ReaderActions | undefined)[] = [];
     function Two({ showFirst }: { showFirst: boolean }) {
       const record = useMemo(() => (a: ReaderActions | undefined) => seen.push(a), []);
