@@ -3,7 +3,7 @@
 // desktop's secret service running on the test's session bus. The restart
 // also brings the deep link the app was started with.
 
-import { spawn, type ChildProcess } from 'node:child_process';
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -74,6 +74,22 @@ describe.skipIf(!canDriveApp())('what the host keeps', () => {
     } finally {
       await second.close();
     }
+  });
+
+  it('fails secret commands with a clear error when no secret service can be reached', async () => {
+    // A session bus address that leads nowhere: nothing may fall back to
+    // keeping the secret anywhere else.
+    const app = await AppSession.start({ env: { ...home.env, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home.dir, 'no-bus')}` } });
+    try {
+      const unavailable = { ok: false, error: { code: 'unavailable', message: 'No secret service is available on this desktop' } };
+      expect(await invoke(app, 'plugin:secret|set', { name: 'webdav-password', value: 'hunter2' })).toEqual(unavailable);
+      expect(await invoke(app, 'plugin:secret|get', { name: 'webdav-password' })).toEqual(unavailable);
+      expect(await invoke(app, 'plugin:secret|delete', { name: 'webdav-password' })).toEqual(unavailable);
+    } finally {
+      await app.close();
+    }
+    // grep lists every file under the home that holds the value: none may.
+    expect(spawnSync('grep', ['-rl', 'hunter2', home.dir], { encoding: 'utf8' }).stdout).toBe('');
   });
 
   it.skipIf(!existsSync(KEYRING))('stores, reads and deletes a secret in the secret service', async () => {
