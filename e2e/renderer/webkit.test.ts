@@ -117,4 +117,38 @@ describe.skipIf(!webkitAvailable())('WebKit', () => {
     expect(new Set(r.cfis).size).toBeGreaterThanOrEqual(2);
     expect(r.cfis.at(-1)).toBe(r.cfis[0]);
   });
+
+  // Last, since it replaces the book above. The app serves the PDF renderer's
+  // worker, maps and fonts itself, so no base URL is passed.
+  it('opens a PDF with its text layer, and its positions come back to the same page', async () => {
+    const r = await w.run<{ fixed: boolean; layers: Record<number, string>; cfi: string; index: number; back: number; fraction: number }>(`
+      book.destroy();
+      const docs = {};
+      const pdf = await harness.engine.openBook({ container: freshContainer(800, 600), file: fileOf(harness.makePdf(), 'doc.pdf'),
+        onSectionLoad: (doc, index) => { docs[index] = doc; } });
+      globalThis.book = pdf;
+      const layerText = (i) => docs[i]?.querySelector('.textLayer')?.textContent ?? '';
+      const waitFor = async (probe) => {
+        for (const end = Date.now() + 15000; !probe(); await new Promise((ok) => setTimeout(ok, 50)))
+          if (Date.now() > end) throw new Error('timed out; layers: ' + JSON.stringify(Object.keys(docs).map(layerText)));
+      };
+      await waitFor(() => layerText(0).includes('Hello'));
+      const relocated = nextEvent(pdf, 'relocate');
+      await pdf.goTo(1);
+      const at = await relocated;
+      await waitFor(() => layerText(1).includes('Second'));
+      await pdf.goTo(0);
+      await settle();
+      await pdf.goTo(at.cfi);
+      await settle();
+      return { fixed: pdf.isFixedLayout, layers: { 0: layerText(0), 1: layerText(1) }, cfi: at.cfi, index: at.section.current,
+        back: pdf.getCurrentIndex(), fraction: at.fraction };`);
+    expect(r.fixed).toBe(true);
+    expect(r.layers[0]).toContain('Hello PDF page one');
+    expect(r.layers[1]).toContain('Second page text');
+    expect(r.index).toBe(1);
+    expect(r.cfi).toMatch(/^epubcfi\(/);
+    expect(r.back).toBe(1);
+    expect(r.fraction).toBeGreaterThan(0);
+  });
 });
