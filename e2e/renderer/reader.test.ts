@@ -296,6 +296,36 @@ describe('navigation and search', () => {
     expect(Math.max(...r.fractions)).toBeGreaterThan(0.3);
   });
 
+  // Short chapters, one page each, so every turn changes the section.
+  it.each([
+    { dir: 'rtl', forward: 'goLeft', back: 'goRight' },
+    { dir: 'ltr', forward: 'goRight', back: 'goLeft' },
+  ])('moves forward in reading order with $forward in a $dir book', async ({ dir, forward, back }) => {
+    const r = await h.page.evaluate(
+      async ({ dir, forward, back }) => {
+        const container = document.createElement('div');
+        container.style.cssText = 'width:600px;height:400px;position:absolute;left:0;top:700px';
+        document.body.append(container);
+        const chapters = ['One', 'Two', 'Three'].map((t) => ({ title: t, body: `<p>Chapter ${t}.</p>` }));
+        const other = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3({ chapters, rtl: dir === 'rtl' }), 'book.epub') });
+        await other.goTo(2);
+        await settle();
+        const start = other.getCurrentIndex();
+        await other[forward]();
+        await settle();
+        const ahead = other.getCurrentIndex();
+        await other[back]();
+        await settle();
+        const result = { dir: other.dir, start, ahead, returned: other.getCurrentIndex() };
+        other.destroy();
+        container.remove();
+        return result;
+      },
+      { dir, forward, back },
+    );
+    expect(r).toEqual({ dir, start: 2, ahead: 3, returned: 2 });
+  });
+
   it('groups hits by chapter label and a section search into one unlabelled group', async () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
