@@ -273,6 +273,83 @@ describe('bridges', () => {
   });
 });
 
+describe('paragraph focus across pages', () => {
+  it('turns the page past the last paragraph on it, and crosses chapters both ways', async () => {
+    const r = await h.page.evaluate(async () => {
+      const container = document.createElement('div');
+      container.style.cssText = 'width:600px;height:400px;position:absolute;left:0;top:700px';
+      document.body.append(container);
+      const long = {
+        title: 'Long',
+        body: Array.from({ length: 12 }, (_, i) => `<p>Paragraph ${i} has enough words in it to take up a few lines of a narrow page.</p>`).join(''),
+      };
+      const chapters = [long, { title: 'Next', body: '<p>Next chapter.</p>' }];
+      const docs: Record<number, Document> = {};
+      const other = await harness.engine.openBook({
+        container,
+        file: fileOf(harness.fixtures.makeEpub3({ chapters }), 'book.epub'),
+        onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
+      });
+      await other.goTo(1);
+      await settle();
+      const focused = () => docs[other.getCurrentIndex()]?.querySelector('[data-ovra-pf-focus]') ?? null;
+      /** Whether the start of `el` lies on the page shown in the container. */
+      const shown = (el: Element | null) => {
+        if (!el) return false;
+        const r = el.getClientRects()[0];
+        const f = (el.ownerDocument.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+        const c = container.getBoundingClientRect();
+        const x = f.x + (r?.x ?? -1e6) + 1;
+        return x > c.left && x < c.right;
+      };
+      // Every step relocates, within the page too. The renderer ignores turns
+      // for a moment after one into another chapter, so such a step waits that out.
+      const step = async (dir: 1 | -1) => {
+        const from = other.getCurrentIndex();
+        const moved = new Promise((ok) => {
+          const off = other.on('relocate', () => (off(), ok(true)));
+          setTimeout(() => (off(), ok(false)), 2000);
+        });
+        if (dir === 1) other.paragraphFocus.next();
+        else other.paragraphFocus.prev();
+        await moved;
+        await settle();
+        if (other.getCurrentIndex() !== from) await new Promise((ok) => setTimeout(ok, 150));
+      };
+      other.paragraphFocus.enable(0.3);
+      await settle();
+      const first = focused();
+      const firstText = first?.textContent;
+      // Walk to the last paragraph that starts on the first page.
+      let guard = 0;
+      while (shown(focused()?.nextElementSibling ?? null) && guard++ < 12) await step(1);
+      const lastOnPage = { text: focused()?.textContent, firstShown: shown(first) };
+      await step(1);
+      const turned = { text: focused()?.textContent, shown: shown(focused()), firstShown: shown(first) };
+      // On to the next chapter, then back to the last paragraph of the long one.
+      guard = 0;
+      while (other.getCurrentIndex() === 1 && guard++ < 14) await step(1);
+      const nextChapter = { index: other.getCurrentIndex(), text: focused()?.textContent };
+      await step(-1);
+      const backAgain = { index: other.getCurrentIndex(), text: focused()?.textContent, shown: shown(focused()) };
+      other.destroy();
+      container.remove();
+      return { firstText, lastOnPage, turned, nextChapter, backAgain };
+    });
+    expect(r.firstText).toContain('Paragraph 0 ');
+    expect(r.lastOnPage.firstShown).toBe(true);
+    const last = Number(/Paragraph (\d+)/.exec(r.lastOnPage.text ?? '')?.[1]);
+    expect(last).toBeLessThan(11);
+    expect(r.turned.text).toContain(`Paragraph ${last + 1} `);
+    expect(r.turned.shown).toBe(true);
+    expect(r.turned.firstShown).toBe(false);
+    expect(r.nextChapter).toEqual({ index: 2, text: 'Next chapter.' });
+    expect(r.backAgain.index).toBe(1);
+    expect(r.backAgain.text).toContain('Paragraph 11 ');
+    expect(r.backAgain.shown).toBe(true);
+  });
+});
+
 describe('navigation and search', () => {
   it('moves the word cursor and turns pages forward', async () => {
     const r = await h.page.evaluate(async () => {

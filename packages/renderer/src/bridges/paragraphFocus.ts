@@ -21,10 +21,19 @@ export function paragraphsOf(doc: Document): Element[] {
   );
 }
 
+function intersects(range: Range, el: Element): boolean {
+  try {
+    return range.intersectsNode(el);
+  } catch {
+    return false;
+  }
+}
+
 export class ParagraphFocusBridge {
   private enabled = false;
   private dim = 0.25;
-  private pending: 'first' | 'last' | null = null;
+  /** The edge to focus once a step past the first or last paragraph has left section `from`. */
+  private pending: { edge: 'first' | 'last'; from: number } | null = null;
   /** A paragraph moved to by next/prev, kept through the relocation its scroll causes. */
   private keep: Element | null = null;
   private off: (() => void)[] = [];
@@ -77,19 +86,26 @@ export class ParagraphFocusBridge {
     const content = this.host.currentContent() ?? this.host.contents()[0];
     if (!content) return;
     const paragraphs = paragraphsOf(content.doc);
+    const range = this.host.lastRange();
+    const visible = range && range.startContainer.ownerDocument === content.doc ? range : null;
+    // Turning into another section relocates more than once, within the old
+    // section first; the focused paragraph stays as long as it is on the page.
+    const edge = this.pending && this.pending.from !== content.index ? this.pending.edge : null;
+    const current = this.focusedIn(content.doc);
+    const stays = current && paragraphs.includes(current) && (!visible || intersects(visible, current));
     this.clearMarks();
     if (!paragraphs.length) return;
     let target: Element | undefined;
     if (this.keep && paragraphs.includes(this.keep)) target = this.keep;
-    else if (this.pending === 'last') target = paragraphs.at(-1);
-    else if (this.pending === 'first') target = paragraphs[0];
+    else if (edge === 'last') target = paragraphs.at(-1);
+    else if (edge === 'first') target = paragraphs[0];
+    else if (stays) target = current;
     else {
-      const range = this.host.lastRange();
-      if (range && range.startContainer.ownerDocument === content.doc) {
-        const start = range.startContainer;
+      if (visible) {
+        const start = visible.startContainer;
         target = paragraphs.find((p) => p.contains(start)) ?? paragraphs.find((p) => {
           try {
-            return range.comparePoint(p, 0) >= 0;
+            return visible.comparePoint(p, 0) >= 0;
           } catch {
             return false;
           }
@@ -97,7 +113,7 @@ export class ParagraphFocusBridge {
       }
       target ??= paragraphs[0];
     }
-    this.pending = null;
+    if (edge) this.pending = null;
     this.keep = null;
     target?.setAttribute(PARAGRAPH_FOCUS_ATTR, '1');
   }
@@ -117,7 +133,7 @@ export class ParagraphFocusBridge {
       void this.host.scrollToAnchor(next);
       return;
     }
-    this.pending = dir === 1 ? 'first' : 'last';
+    this.pending = { edge: dir === 1 ? 'first' : 'last', from: content.index };
     void (dir === 1 ? this.host.next() : this.host.prev());
   }
 
