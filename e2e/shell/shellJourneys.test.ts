@@ -66,7 +66,8 @@ describe('routes', () => {
   it('sends / to the library and shows the not-found page for unknown paths', async () => {
     const page = await open('/');
     await page.waitForURL(`${server.origin}/library`);
-    await expect(page.getByRole('heading', { level: 1, name: 'My Studio' }).isVisible()).resolves.toBe(true);
+    // The router renders the new page in a transition, after the URL changes.
+    await page.getByRole('heading', { level: 1, name: 'My Studio' }).waitFor();
 
     await page.goto(`${server.origin}/library/nowhere`);
     await page.getByText('This page could not be found.').waitFor();
@@ -152,13 +153,14 @@ describe('narrow windows', () => {
 
     await bar.getByRole('link', { name: 'Listen' }).click();
     await page.waitForURL(`${server.origin}/audiobooks`);
-    await expect(bar.getByRole('link', { name: 'Listen' }).getAttribute('aria-current')).resolves.toBe('page');
+    // The router renders the new page in a transition, after the URL changes.
+    await bar.getByRole('link', { name: 'Listen' }).and(page.locator('[aria-current="page"]')).waitFor();
 
     const tabs = page.getByRole('navigation', { name: 'Listen' });
     await expect(tabs.getByRole('link').allInnerTexts()).resolves.toEqual(['Audiobooks', 'Podcasts', 'Radio']);
     await tabs.getByRole('link', { name: 'Podcasts' }).click();
     await page.waitForURL(`${server.origin}/podcasts`);
-    await expect(tabs.getByRole('link', { name: 'Podcasts' }).getAttribute('aria-current')).resolves.toBe('page');
+    await tabs.getByRole('link', { name: 'Podcasts' }).and(page.locator('[aria-current="page"]')).waitFor();
     await shot(page, 'phone-podcasts');
   });
 
@@ -199,6 +201,7 @@ describe('feature modules', () => {
     await page.getByRole('button', { name: /Listener/ }).click();
     await page.waitForURL(`${server.origin}/library`);
     const bar = page.getByRole('navigation', { name: 'Main navigation' });
+    await bar.getByRole('link', { name: 'Listen' }).waitFor();
     await expect(bar.getByRole('link').allInnerTexts()).resolves.toEqual(['My Studio', 'Listen']);
     await page.goto(`${server.origin}/settings/general`);
     await page.getByRole('link', { name: /Workspace/ }).getByText('Listener').waitFor();
