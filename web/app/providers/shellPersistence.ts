@@ -3,6 +3,7 @@
 import { coerceCustomShortcuts } from '../../core/keyboard/chords';
 import { coerceModuleSettings } from '../../core/modules/modules';
 import {
+  ensureScatteredMigrated,
   getSettingsFlag,
   loadSystemSettings,
   setSettingsFlag,
@@ -19,10 +20,13 @@ export const MODULE_SETTINGS_PERSISTENCE: ModuleSettingsPersistence = {
 
 export const SHORTCUT_PERSISTENCE: ShortcutPersistence = {
   load: async () => coerceCustomShortcuts((await loadSystemSettings()).customShortcuts),
+  // The change is applied to the stored shortcuts inside the write, so two
+  // changes close together both survive.
   async update(change) {
-    const current = coerceCustomShortcuts((await loadSystemSettings()).customShortcuts);
-    const next = change(current);
-    await updateSystemSettings({ customShortcuts: next });
-    return next;
+    await ensureScatteredMigrated();
+    const merged = await updateSystemSettings((current) => ({
+      customShortcuts: change(coerceCustomShortcuts(current.customShortcuts)),
+    }));
+    return coerceCustomShortcuts(merged.customShortcuts);
   },
 };
