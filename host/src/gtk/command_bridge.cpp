@@ -111,7 +111,12 @@ void CommandBridge::dispatch(JSCValue* message, WebKitScriptMessageReply* reply)
     pending->finish(invalid_argument("The command message is too large or not JSON"));
     return;
   }
-  json request = json::parse(text, nullptr, false);
+  auto parsed = parse_command_message(text);
+  if (!parsed.ok()) {
+    pending->finish(parsed.error());
+    return;
+  }
+  json& request = parsed.value();
   if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
     pending->finish(invalid_argument("The command message has no command name"));
     return;

@@ -47,6 +47,12 @@ struct CommandSpec {
 // The command registered under a name, or nullptr.
 const CommandSpec* find_command(std::string_view name);
 
+// Parses a command message ({cmd, args}). Nesting is capped at
+// kMaxMessageDepth: copying and dumping a value recurse once per level, and a
+// stored value deeper than its store file may be would not load again.
+inline constexpr int kMaxMessageDepth = 128;
+Result<json> parse_command_message(std::string_view text);
+
 // Checks that args is an object whose fields match the command's list.
 Result<void> check_arguments(const CommandSpec& spec, const json& args);
 

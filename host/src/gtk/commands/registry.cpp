@@ -97,6 +97,18 @@ const CommandSpec* find_command(std::string_view name) {
   return nullptr;
 }
 
+Result<json> parse_command_message(std::string_view text) {
+  bool too_deep = false;
+  auto limit_depth = [&](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxMessageDepth) too_deep = true;
+    return !too_deep;
+  };
+  json message = json::parse(text, limit_depth, /*allow_exceptions=*/false);
+  if (too_deep) return invalid_argument("The command message is nested too deeply");
+  if (message.is_discarded()) return invalid_argument("The command message is not JSON");
+  return message;
+}
+
 Result<void> check_arguments(const CommandSpec& spec, const json& args) {
   if (!args.is_object()) return invalid_argument("arguments must be an object");
   for (const ArgField& field : spec.args) {

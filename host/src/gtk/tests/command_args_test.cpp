@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "commands/command.h"
+#include "kv_store.h"
 
 namespace ovra {
 namespace {
@@ -52,6 +55,29 @@ TEST(CommandRegistry, ChecksArgumentsBeforeAHandlerRuns) {
     ASSERT_NE(spec, nullptr) << c.command;
     EXPECT_EQ(check_arguments(*spec, json::parse(c.args)).ok(), c.accepted) << c.command << " " << c.args;
   }
+}
+
+std::string nested_value(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(CommandMessage, RefusesNestingItCouldNotStoreOrDump) {
+  struct Case {
+    int value_depth;
+    bool accepted;
+  };
+  // The value sits two levels down: in args, in the message.
+  const Case cases[] = {{1, true}, {kMaxMessageDepth - 2, true}, {kMaxMessageDepth + 1, false}, {200000, false}};
+  for (const Case& c : cases) {
+    std::string text =
+        R"({"cmd": "plugin:store|set", "args": {"rid": 1, "key": "k", "value": )" + nested_value(c.value_depth) + "}}";
+    auto message = parse_command_message(text);
+    EXPECT_EQ(message.ok(), c.accepted) << c.value_depth;
+    if (message.ok()) {
+      // What is accepted must fit in a store file that loads again.
+      KvStore::Json store = {{"k", KvStore::Json(message.value()["args"]["value"])}};
+      EXPECT_TRUE(parse_store_contents(store.dump()).ok()) << c.value_depth;
+    }
+  }
+  EXPECT_FALSE(parse_command_message("{\"cmd\": ").ok());
 }
 
 }  // namespace
