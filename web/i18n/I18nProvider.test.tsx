@@ -69,6 +69,15 @@ describe('I18nProvider', () => {
     await waitFor(() => expect(screen.getByTestId('text').textContent).toBe('إلغاء'));
   });
 
+  it('keeps the chosen language for this session when storing it fails', async () => {
+    const pref = preference(Promise.resolve(''));
+    pref.save.mockRejectedValue(new Error('disk full'));
+    renderProbe(pref, 'en-US');
+    await act(async () => screen.getByText('arabic').click());
+    expect(pref.save).toHaveBeenCalledWith('ar');
+    expect(screen.getByTestId('locale').textContent).toBe('ar');
+  });
+
   it('keeps a choice made before the stored language arrives', async () => {
     let resolveStored: (value: string) => void = () => undefined;
     const pref = preference(new Promise<string>((resolve) => (resolveStored = resolve)));

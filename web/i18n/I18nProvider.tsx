@@ -90,7 +90,9 @@ export function I18nProvider({
       const next = resolveLocale(tag, LOCALES, DEFAULT_LOCALE);
       chosenByUser.current = true;
       setCurrent(next);
-      await preference.save(next);
+      // Callers do not wait for the save; a failed one leaves the language
+      // current for this session.
+      await preference.save(next).catch(() => undefined);
     },
     [preference],
   );

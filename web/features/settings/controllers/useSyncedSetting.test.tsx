@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
 import { IDBFactory } from 'fake-indexeddb';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SETTINGS_BASE } from '../../../core/settings';
 import { createSystemSettingsStore, type SystemSettingsStore } from '../stores/systemSettingsStore';
 import { copyFieldDefault, useSyncedSetting } from './useSyncedSetting';
@@ -44,6 +44,15 @@ describe('useSyncedSetting', () => {
     await act(async () => open());
     expect(shown()).toBe('it');
     expect((await store.load()).locale).toBe('it');
+  });
+
+  it('keeps the value set by the component for this session when the write fails', async () => {
+    const store = setup();
+    await waitFor(() => expect(shown()).toBe('(system)'));
+    vi.spyOn(store, 'update').mockRejectedValue(new Error('disk full'));
+    await act(async () => screen.getByText('italian').click());
+    expect(store.update).toHaveBeenCalledWith({ locale: 'it' });
+    expect(shown()).toBe('it');
   });
 
   it('adopts a value written elsewhere in the page, such as settings applied by a sync run', async () => {

@@ -72,7 +72,9 @@ export function useSyncedSetting<K extends keyof SystemSettings>(
     async (next: SystemSettings[K]) => {
       setByUser.current = true;
       setState(next);
-      await store.update(fieldPatch(field, next));
+      // Callers do not wait for the write; a failed one leaves the value in
+      // force for this session.
+      await store.update(fieldPatch(field, next)).catch(() => undefined);
     },
     [field, store],
   );
