@@ -3,11 +3,36 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 namespace ovra {
+
+namespace {
+
+// Orders the writes of one file between the worker and a save at quit: a
+// write never lands after a newer one, whichever thread gets there last.
+struct WriteGate {
+  std::mutex lock;
+  uint64_t written_generation = 0;
+  bool any_written = false;
+
+  template <class Write>
+  Result<void> write(uint64_t generation, Write&& write_file) {
+    std::lock_guard guard(lock);
+    if (any_written && generation < written_generation) return {};
+    auto written = write_file();
+    if (written.ok()) {
+      written_generation = generation;
+      any_written = true;
+    }
+    return written;
+  }
+};
+
+}  // namespace
 
 struct StoreService::OpenStore {
   StoreService* owner;
@@ -23,6 +48,7 @@ struct StoreService::OpenStore {
   bool save_again = false;
   std::vector<SaveDone> waiting;    // answered when the save in flight ends
   std::vector<SaveDone> next_save;  // answered by the save after that
+  std::shared_ptr<WriteGate> gate = std::make_shared<WriteGate>();
 
   ~OpenStore() {
     if (timer) g_source_remove(timer);
@@ -35,6 +61,7 @@ namespace {
 struct SaveJob {
   KvStore snapshot;
   uint64_t generation;
+  std::shared_ptr<WriteGate> gate;
   std::shared_ptr<void> open;  // keeps the store entry alive
 };
 
@@ -59,7 +86,7 @@ Result<uint64_t> StoreService::load(std::string_view name, KvStore::Json default
   auto store = KvStore::load(path.value(), std::move(defaults));
   if (!store) return store.error();
   uint64_t rid = next_rid_++;
-  stores_.emplace(rid, std::make_shared<OpenStore>(OpenStore{this, rid, std::move(store).value(), auto_save_ms, 0, 0, 0, false, false, {}, {}}));
+  stores_.emplace(rid, std::make_shared<OpenStore>(OpenStore{this, rid, std::move(store).value(), auto_save_ms, 0, 0, 0, false, false, {}, {}, std::make_shared<WriteGate>()}));
   return rid;
 }
 
@@ -126,12 +153,12 @@ void StoreService::start_save(const OpenStorePtr& open) {
   }
   open->saving = true;
   // The worker writes a copy, so the page can keep changing the store.
-  auto* job = new SaveJob{open->store, open->generation, open};
+  auto* job = new SaveJob{open->store, open->generation, open->gate, open};
   GTask* task = g_task_new(nullptr, nullptr, &StoreService::on_saved, job);
   g_task_set_task_data(task, job, nullptr);
   g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<SaveJob*>(data);
-    auto saved = job->snapshot.save();
+    auto saved = job->gate->write(job->generation, [job] { return job->snapshot.save(); });
     if (saved.ok()) {
       g_task_return_boolean(task, TRUE);
     } else {
@@ -164,7 +191,8 @@ void StoreService::on_saved(GObject*, GAsyncResult* result, gpointer data) {
 void StoreService::save_all_now() {
   for (auto& [rid, open] : stores_) {
     if (!open->unsaved()) continue;
-    if (auto saved = open->store.save(); saved.ok()) {
+    auto saved = open->gate->write(open->generation, [&open] { return open->store.save(); });
+    if (saved.ok()) {
       open->saved_generation = open->generation;
     } else {
       g_warning("Saving a store at quit failed: %s", saved.error().message.c_str());
