@@ -60,6 +60,9 @@ describe('formatChord', () => {
     ['escape', 'other', 'Esc'],
     ['backspace', 'other', '⌫'],
     ['?', 'other', '?'],
+    // A stored chord naming an object property shows that name, not the property.
+    ['Mod+constructor', 'other', 'Ctrl+Constructor'],
+    ['__proto__', 'other', '__proto__'],
   ])('%s on %s', (text, platform, shown) => {
     expect(formatChord(parseChord(text), platform)).toBe(shown);
   });

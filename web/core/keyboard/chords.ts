@@ -80,8 +80,8 @@ const KEY_LABELS: Record<string, string> = {
 };
 
 function displayKey(key: string): string {
-  const label = KEY_LABELS[key];
-  if (label) return label;
+  // Stored chords are untrusted: a key such as "constructor" must not reach Object's members.
+  if (Object.hasOwn(KEY_LABELS, key)) return KEY_LABELS[key] ?? key;
   if ([...key].length === 1) return key.toUpperCase();
   return key.charAt(0).toUpperCase() + key.slice(1);
 }
