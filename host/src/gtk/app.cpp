@@ -76,7 +76,7 @@ void App::start() {
     }, nullptr);
   }
   context_ = create_web_context({data_dir_, app_dir(g_get_user_cache_dir()), options_.automation});
-  settings_ = create_web_settings();
+  settings_ = create_web_settings(options_.gpu);
   scheme_.register_on(context_.get());
 
   if (should_register_scheme(options_.automation)) {
@@ -89,15 +89,17 @@ void App::start() {
     g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&App::on_automation_started), this);
     return;
   }
-  AppWindow* window = open_window(false);
+  // The load starts before the window is shown so WebKit's web process
+  // starts while the window is being realised.
   std::string start_page = std::string(kAppOrigin) + "/index.html";
-  webkit_web_view_load_uri(window->view(), start_page.c_str());
+  open_window(false, start_page.c_str());
 }
 
-AppWindow* App::open_window(bool controlled_by_automation) {
+AppWindow* App::open_window(bool controlled_by_automation, const char* uri) {
   AppWindowOptions window_options{context_.get(), settings_.get(), services_, controlled_by_automation};
   windows_.push_back(std::make_unique<AppWindow>(window_options, [this](AppWindow* w) { on_window_destroyed(w); }));
   AppWindow* window = windows_.back().get();
+  if (uri) webkit_web_view_load_uri(window->view(), uri);
   window->show();
   return window;
 }
@@ -130,7 +132,7 @@ void App::on_automation_started(WebKitWebContext*, WebKitAutomationSession* sess
 }
 
 WebKitWebView* App::on_create_web_view(WebKitAutomationSession*, gpointer self) {
-  return static_cast<App*>(self)->open_window(true)->view();
+  return static_cast<App*>(self)->open_window(true, nullptr)->view();
 }
 
 int run_app(const AppOptions& options) {

@@ -20,6 +20,7 @@ namespace ovra {
 struct AppOptions {
   std::vector<std::string> args;  // command-line arguments without the program name
   bool automation = false;        // serve WebDriver sessions instead of opening the window
+  bool gpu = true;                // a GPU can draw; without one the webview composites on the CPU
 };
 
 // Runs the app from an initialised GTK; returns the process exit status.
@@ -37,7 +38,8 @@ class App {
   void start();
 
  private:
-  AppWindow* open_window(bool controlled_by_automation);
+  // Opens a window; uri, when given, starts loading before the window shows.
+  AppWindow* open_window(bool controlled_by_automation, const char* uri);
   void on_window_destroyed(AppWindow* window);
   void on_forwarded_start(std::vector<std::string> args);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);

@@ -69,7 +69,7 @@ GObjectPtr<WebKitWebContext> create_web_context(const WebContextOptions& options
   return context;
 }
 
-GObjectPtr<WebKitSettings> create_web_settings() {
+GObjectPtr<WebKitSettings> create_web_settings(bool gpu) {
   auto settings = adopt_ref(webkit_settings_new());
   const char* devtools = g_getenv("OVRA_DEVTOOLS");
   bool developer = devtools && g_strcmp0(devtools, "1") == 0;
@@ -77,6 +77,9 @@ GObjectPtr<WebKitSettings> create_web_settings() {
   webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), developer);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  // Accelerated compositing on llvmpipe puts every frame through an
+  // emulated GPU: the page shows half a second later and scrolls slower.
+  if (!gpu) webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   enable_feature(settings.get(), "StorageAPI");
   enable_feature(settings.get(), "StorageAPIEstimate");
   return settings;

@@ -21,7 +21,7 @@ struct WebContextOptions {
 GObjectPtr<WebKitWebContext> create_web_context(const WebContextOptions& options);
 
 // Settings shared by every view of the app.
-GObjectPtr<WebKitSettings> create_web_settings();
+GObjectPtr<WebKitSettings> create_web_settings(bool gpu);
 
 // BCP 47 tags for the user's locale ("de_AT.UTF-8" gives "de-AT"), most
 // preferred first, ending with "en-US" when nothing usable is set.
