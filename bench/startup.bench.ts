@@ -1,7 +1,9 @@
 // Start of build/ovra to the library page showing in its window, the
 // executable's size and the resident memory of the app's processes after
 // start. The app starts as a user starts it (no automation); the clock stops
-// when the window's header shows the page's text and icons on the X screen.
+// when the window's header shows the page's text and icons on the X screen,
+// which is later than the page's own first paint: the frame still has to
+// reach the window.
 // "Warm" as in the budget: the disk and graphics shader caches are kept
 // between runs, while each run gets a fresh, empty profile.
 
@@ -11,7 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { OVRA_BINARY } from '../e2e/lib/webdriver';
 import { report } from './lib/report';
-import { distinctColours } from './lib/screen';
+import { watchRegion } from './lib/screen';
 
 const RUNS = 7;
 const HEADER = { x: 0, y: 0, width: 400, height: 60 };
@@ -54,26 +56,23 @@ async function startOnce(cache: string): Promise<{ ms: number; hostMiB: number; 
     // on a desktop it already runs, so it is kept out of the figure.
     NO_AT_BRIDGE: '1',
   };
-  const blank = distinctColours(HEADER);
-  const started = performance.now();
+  const watch = await watchRegion(HEADER, 40);
+  const started = Date.now();
   const app = spawn(OVRA_BINARY, [], { env, stdio: 'ignore' });
+  const exited = new Promise<never>((_, reject) => app.once('exit', (code) => reject(new Error(`ovra exited with ${code}`))));
+  const timeout = setTimeout(() => watch.stop(), 30_000);
   try {
-    let ms = 0;
-    for (;;) {
-      if (distinctColours(HEADER) > blank + 40) {
-        ms = performance.now() - started;
-        break;
-      }
-      if (performance.now() - started > 30_000) throw new Error('the library page never showed');
-      if (app.exitCode !== null) throw new Error(`ovra exited with ${app.exitCode}`);
-      await sleep(5);
-    }
+    const ms = (await Promise.race([watch.shown, exited])) - started;
     await sleep(1500);
     const tree = processTree(app.pid ?? 0);
     return { ms, hostMiB: residentMiB(app.pid ?? 0), totalMiB: tree.reduce((sum, pid) => sum + residentMiB(pid), 0) };
   } finally {
-    app.kill('SIGTERM');
-    await new Promise((resolve) => app.once('exit', resolve));
+    clearTimeout(timeout);
+    watch.stop();
+    if (app.exitCode === null) {
+      app.kill('SIGTERM');
+      await new Promise((resolve) => app.once('exit', resolve));
+    }
     rmSync(home, { recursive: true, force: true, maxRetries: 10 });
   }
 }

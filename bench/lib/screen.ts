@@ -1,7 +1,10 @@
-// Reads the X screen the benchmark runs on (Xvfb) with xwd, to tell when a
-// window actually shows something: what a user sees, not what the page
-// believes it painted.
-import { execFileSync } from 'node:child_process';
+// Watches the X screen the benchmark runs on (Xvfb), to tell when a window
+// actually shows something: what a user sees, not what the page believes it
+// painted. The watching is done by a small X client (bench/tools/xwait.c)
+// that polls only the region, so it takes next to no CPU from the program
+// being timed.
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
 
 export interface Region {
   x: number;
@@ -10,26 +13,33 @@ export interface Region {
   height: number;
 }
 
-// Counts the distinct pixel values in a region of the root window. A blank
-// window or page background has one or two; text and icons have hundreds.
-export function distinctColours(region: Region): number {
-  const dump = execFileSync('xwd', ['-root', '-silent'], { maxBuffer: 64 * 1024 * 1024 });
-  const field = (index: number): number => dump.readUInt32BE(index * 4);
-  const headerSize = field(0);
-  const width = field(4);
-  const bitsPerPixel = field(11);
-  const bytesPerLine = field(12);
-  const colourCount = field(19);
-  if (bitsPerPixel !== 24 && bitsPerPixel !== 32) throw new Error(`xwd gave ${bitsPerPixel} bits per pixel; run Xvfb with depth 24`);
-  const bytesPerPixel = bitsPerPixel / 8;
-  const pixels = headerSize + colourCount * 12;
-  const seen = new Set<number>();
-  const right = Math.min(region.x + region.width, width);
-  for (let y = region.y; y < region.y + region.height; y++) {
-    for (let x = region.x; x < right; x++) {
-      const offset = pixels + y * bytesPerLine + x * bytesPerPixel;
-      if (offset + 3 <= dump.length) seen.add(dump.readUIntLE(offset, 3));
-    }
-  }
-  return seen.size;
+export const XWAIT_BINARY = 'build/bench/xwait';
+
+export interface RegionWatch {
+  // When the region showed at least minNewColours more distinct colours than
+  // when the watch started, in milliseconds since the epoch.
+  shown: Promise<number>;
+  stop(): void;
+}
+
+// Resolves once the watcher has read the region as it is now, so whatever
+// starts afterwards is measured against that picture.
+export async function watchRegion(region: Region, minNewColours: number): Promise<RegionWatch> {
+  const watcher = spawn(XWAIT_BINARY, [region.x, region.y, region.width, region.height, minNewColours].map(String), {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = createInterface({ input: watcher.stdout })[Symbol.asyncIterator]();
+  const failed = new Promise<never>((_, reject) => {
+    watcher.once('error', reject);
+    watcher.once('exit', (code) => reject(new Error(`xwait exited with ${code} before the region changed`)));
+  });
+  const next = async (word: string): Promise<string> => {
+    const line = await Promise.race([lines.next(), failed]);
+    if (line.done || !line.value.startsWith(`${word} `)) throw new Error(`xwait said ${String(line.value)}`);
+    return line.value.slice(word.length + 1);
+  };
+  await next('ready');
+  const shown = next('shown').then(Number);
+  shown.catch(() => {});
+  return { shown, stop: () => watcher.kill() };
 }
