@@ -6,6 +6,7 @@ import { fileURLToPath } from 'node:url';
 import { resolveBuildSettings } from '../scripts/build-settings.mjs';
 import { ROUTE_PATHS } from './app/routePaths';
 import { pdfResources } from '../packages/renderer/pdfResources';
+import { prerenderStartPage } from './app/prerender/plugin';
 
 const settings = resolveBuildSettings();
 
@@ -14,7 +15,7 @@ const settings = resolveBuildSettings();
 function routeDocuments(): Plugin {
   return {
     name: 'ovra-route-documents',
-    apply: 'build',
+    apply: (_config, env) => env.command === 'build' && !env.isSsrBuild,
     writeBundle(options) {
       const outDir = options.dir ?? 'out';
       const root = readFileSync(join(outDir, 'index.html'));
@@ -31,7 +32,15 @@ function routeDocuments(): Plugin {
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
   base: '/',
-  plugins: [react(), routeDocuments(), pdfResources()],
+  plugins: [
+    react(),
+    routeDocuments(),
+    pdfResources(),
+    prerenderStartPage({
+      configFile: fileURLToPath(import.meta.url),
+      serverOutDir: fileURLToPath(new URL(`../build/prerender/${settings.platform}`, import.meta.url)),
+    }),
+  ],
   define: {
     __OVRA_BUILD_SETTINGS__: JSON.stringify(settings),
   },

@@ -100,7 +100,14 @@ export class AppSession {
       const session = new AppSession(driver, base, created.sessionId, appPid);
       await session.setTimeouts({ script: 30_000 });
       const url = options.url === undefined ? 'ovra-app://localhost/index.html' : options.url;
-      if (url) await session.navigate(url);
+      if (url) {
+        await session.navigate(url);
+        // The start page's documents show a build-time picture of the page
+        // until the app's first render replaces it.
+        if (url.startsWith('ovra-app:')) {
+          await session.run(`while (document.querySelector('[data-ovra-boot]')) await new Promise((r) => setTimeout(r, 10));`);
+        }
+      }
       return session;
     } catch (error) {
       driver.kill('SIGTERM');

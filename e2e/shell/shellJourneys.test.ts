@@ -43,6 +43,13 @@ interface OpenOptions {
   welcomeSeen?: boolean;
 }
 
+// The start page's documents carry a build-time picture of the page until
+// the app's first render replaces it; the app is up once it has gone.
+async function appRendered(page: Page): Promise<void> {
+  await page.locator('[data-ovra-boot]').waitFor({ state: 'detached' });
+  await page.locator('#main').waitFor();
+}
+
 // A fresh browser profile on the given route, with the page settled.
 async function open(path: string, { viewport, welcomeSeen = true }: OpenOptions = {}): Promise<Page> {
   const context = await browser.newContext({ viewport: viewport ?? { width: 1280, height: 800 } });
@@ -51,7 +58,7 @@ async function open(path: string, { viewport, welcomeSeen = true }: OpenOptions 
   errors = collectPageErrors(page);
   if (welcomeSeen) await page.addInitScript(() => localStorage.setItem('ovra:welcome-seen', '1'));
   await page.goto(server.origin + path);
-  await page.locator('#main').waitFor();
+  await appRendered(page);
   return page;
 }
 
@@ -185,7 +192,7 @@ describe('feature modules', () => {
     await expect(tabs.getByRole('link').allInnerTexts()).resolves.toEqual(['Podcasts', 'Radio']);
 
     await page.reload();
-    await page.locator('#main').waitFor();
+    await appRendered(page);
     await expect(tabs.getByRole('link').allInnerTexts()).resolves.toEqual(['Podcasts', 'Radio']);
     await page.keyboard.press('Control+Shift+P');
     await palette(page).waitFor();
@@ -219,7 +226,7 @@ describe('theme', () => {
     await expect(theme()).resolves.toBe('dark');
     await shot(page, 'general-dark');
     await page.reload();
-    await page.locator('#main').waitFor();
+    await appRendered(page);
     await expect(theme()).resolves.toBe('dark');
 
     await page.getByRole('radio', { name: 'System' }).click();
@@ -338,7 +345,7 @@ describe('shortcut reference', () => {
     await dialog.waitFor({ state: 'hidden' });
     // The binding is read back from the settings database after the reload.
     await page.reload();
-    await page.locator('#main').waitFor();
+    await appRendered(page);
     await page.waitForFunction(async () => {
       const db = await new Promise<IDBDatabase>((done, fail) => {
         const request = indexedDB.open('ovra-settings');
@@ -357,6 +364,43 @@ describe('shortcut reference', () => {
   });
 });
 
+describe('start page', () => {
+  const header = (page: Page) => page.locator('[data-ovra-boot] header');
+
+  // A page whose application bundle never arrives: only the document and its
+  // pre-paint script run, as in the moments before the app starts.
+  async function withoutApp(): Promise<Page> {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    contexts.push(context);
+    await context.route(/\/static\/[^/]+\.js$/, (route) => route.abort());
+    return context.newPage();
+  }
+
+  it('paints the library from the document before the app runs, then hands over to the app', async () => {
+    const still = await withoutApp();
+    await still.goto(`${server.origin}/library`);
+    await expect(header(still).locator('h1').textContent()).resolves.toBe('My Studio');
+    await expect(header(still).isVisible()).resolves.toBe(true);
+    // A picture only: nothing in it can be focused or read out.
+    await expect(still.locator('[data-ovra-boot]').getAttribute('aria-hidden')).resolves.toBe('true');
+    await expect(still.locator('[data-ovra-boot]').evaluate((boot) => (boot as HTMLElement).inert)).resolves.toBe(true);
+    await shot(still, 'start-before-app');
+
+    const page = await open('/library');
+    await expect(page.locator('header').count()).resolves.toBe(1);
+    await expect(page.getByRole('heading', { level: 1, name: 'My Studio' }).count()).resolves.toBe(1);
+  });
+
+  it('keeps the picture hidden while the app is locked', async () => {
+    const page = await withoutApp();
+    await page.goto(`${server.origin}/library`);
+    await page.evaluate(() => localStorage.setItem('ovra.applock.v1', '{"v":1}'));
+    await page.reload();
+    await header(page).waitFor({ state: 'attached' });
+    await expect(header(page).isVisible()).resolves.toBe(false);
+  });
+});
+
 describe('welcome overlay', () => {
   it('greets a first start on the library once', async () => {
     const page = await open('/library', { welcomeSeen: false });
@@ -366,7 +410,7 @@ describe('welcome overlay', () => {
     await dialog.getByRole('button', { name: 'Start exploring' }).click();
     await dialog.waitFor({ state: 'hidden' });
     await page.reload();
-    await page.locator('#main').waitFor();
+    await appRendered(page);
     await expect(dialog.count()).resolves.toBe(0);
   });
 });

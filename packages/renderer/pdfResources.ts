@@ -22,6 +22,8 @@ function source(name: string): string | null {
 export function pdfResources(): Plugin {
   return {
     name: 'ovra-pdf-resources',
+    // The build for Node that draws the start page needs none of these.
+    apply: (_config, env) => !env.isSsrBuild,
     configureServer(server) {
       server.middlewares.use('/pdfjs/', (req, res, next) => {
         const file = source(decodeURIComponent((req.url ?? '').replace(/^\//, '').split('?')[0] ?? ''));

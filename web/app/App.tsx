@@ -1,4 +1,5 @@
-import { BrowserRouter, Route, Routes } from 'react-router';
+import type { ReactNode } from 'react';
+import { BrowserRouter, Route, Routes, StaticRouter } from 'react-router';
 import {
   AppLock,
   KeyboardProvider,
@@ -15,13 +16,28 @@ import { ServiceWorkerRegistration } from './providers/ServiceWorkerRegistration
 import { ROUTE_PATHS } from './routePaths';
 import { ROUTE_ELEMENTS } from './routes';
 
+export interface AppProps {
+  // Renders one fixed location instead of following the window's: the build
+  // draws the start page this way for the document's first paint.
+  location?: string;
+  win?: Window;
+}
+
+function AppRouter({ location, children }: { location?: string; children: ReactNode }) {
+  return location === undefined ? (
+    <BrowserRouter>{children}</BrowserRouter>
+  ) : (
+    <StaticRouter location={location}>{children}</StaticRouter>
+  );
+}
+
 // The root layout: every page inside the same chain of providers, outermost
 // first. Providers of features that are not built yet have their place
 // marked where they will go.
-export function App() {
+export function App({ location, win }: AppProps = {}) {
   return (
-    <AppServiceProvider>
-      <BrowserRouter>
+    <AppServiceProvider win={win}>
+      <AppRouter location={location}>
         <I18nProvider>
           <ThemeProvider>
             {/* AuthProvider: the account session and sign-in deep links. */}
@@ -48,7 +64,7 @@ export function App() {
             </ModuleSettingsProvider>
           </ThemeProvider>
         </I18nProvider>
-      </BrowserRouter>
+      </AppRouter>
     </AppServiceProvider>
   );
 }

@@ -6,19 +6,16 @@ import { PinPad } from './PinPad';
 import { useText } from './useText';
 import styles from './AppLock.module.css';
 
-type LockState = 'checking' | 'locked' | 'open';
+type LockState = 'locked' | 'open';
 
-// A PIN screen over the whole interface. It decides before any page content
-// shows; once unlocked the app stays open until the page is reloaded.
+// A PIN screen over the whole interface. It decides in the first render, so
+// no page content ever shows first; once unlocked the app stays open until
+// the page is reloaded.
 export function AppLock({ children }: { children: ReactNode }) {
   const text = useText();
   const { store, waitSeconds, attempt } = usePinAttempt();
-  const [state, setState] = useState<LockState>('checking');
+  const [state, setState] = useState<LockState>(() => (store.isPinSet() ? 'locked' : 'open'));
   const [wrong, setWrong] = useState(false);
-
-  useEffect(() => {
-    setState(store.isPinSet() ? 'locked' : 'open');
-  }, [store]);
 
   // While locked no keyboard command may run behind the lock screen; the
   // pad's own listener sits on the same capturing stop and still hears keys.
@@ -29,7 +26,6 @@ export function AppLock({ children }: { children: ReactNode }) {
     return () => window.removeEventListener('keydown', swallow, true);
   }, [state]);
 
-  if (state === 'checking') return null;
   if (state === 'open') return <>{children}</>;
 
   const onComplete = async (pin: string) => {

@@ -1,5 +1,5 @@
 // The colour mode, kept in Web Storage so the pre-paint script can read it
-// (web/public/theme-init.js applies the same rule before the first paint).
+// (web/public/pre-paint.js applies the same rule before the first paint).
 
 export type ThemeMode = 'light' | 'dark' | 'system';
 export type ResolvedTheme = 'light' | 'dark';
