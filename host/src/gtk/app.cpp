@@ -48,9 +48,11 @@ App::App(const AppOptions& options)
       data_dir_(app_dir(g_get_user_data_dir())),
       downloads_(kMaxParkedBytes),
       uploads_(kMaxParkedBytes),
+      byte_channel_(downloads_, std::string(kAppOrigin)),
       http_(build_settings(), uploads_),
       stores_(data_dir_),
-      services_{build_settings(), downloads_, uploads_, http_, stores_, secrets_, deep_links_in(options.args)},
+      services_{build_settings(), downloads_,         byte_channel_, uploads_,
+                http_,            stores_,            secrets_,      deep_links_in(options.args)},
       scheme_(AssetArchive::embedded(), downloads_, uploads_) {}
 
 App::~App() {

@@ -49,6 +49,7 @@ class App {
   std::string data_dir_;
   BlobStore downloads_;
   BlobStore uploads_;
+  ByteChannel byte_channel_;
   HttpClient http_;
   StoreService stores_;
   SecretService secrets_;

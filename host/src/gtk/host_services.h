@@ -8,6 +8,7 @@
 
 #include "blob_store.h"
 #include "build_settings.h"
+#include "byte_channel.h"
 #include "http_client.h"
 #include "secret_service.h"
 #include "store_service.h"
@@ -16,7 +17,8 @@ namespace ovra {
 
 struct HostServices {
   const BuildSettings& settings;
-  BlobStore& downloads;  // bytes for the page, fetched from /__bridge/blob/
+  BlobStore& downloads;  // bytes for the page, fetched from /__bridge/blob/ or the byte channel
+  ByteChannel& byte_channel;
   BlobStore& uploads;    // bytes from the page, posted to /__bridge/upload
   HttpClient& http;
   StoreService& stores;

@@ -16,7 +16,10 @@ type ClientWindow = Window & { [CLIENT]?: HostClient };
 export function getHostClient(platform: AppPlatform, win: Window = window): HostClient {
   const holder = win as ClientWindow;
   if (!holder[CLIENT]) {
-    const transport = platform === 'desktop-host' ? new PostMessageTransport({ win }) : new UnavailableTransport();
+    const transport =
+      platform === 'desktop-host'
+        ? new PostMessageTransport({ win, openSocket: (url) => new WebSocket(url) })
+        : new UnavailableTransport();
     holder[CLIENT] = createHostClient(transport, transport);
   }
   return holder[CLIENT];

@@ -1,8 +1,10 @@
 // The one channel between the page and the desktop host.
 //
 // Commands are window messages answered by the host's bridge script, which
-// lives in an isolated script world of the top frame; bytes travel over
-// fetch to the app's own scheme, never as JSON arrays of numbers.
+// lives in an isolated script world of the top frame; bytes travel over the
+// host's byte channel or by fetch from the app's own scheme, never as JSON
+// arrays of numbers.
+import { ByteChannel, ByteChannelUnavailableError, isChannelToken, resolveByteChannelUrl } from './byteChannel';
 import { HostError, HostUnavailableError } from './errors';
 
 export interface HostTransport {
@@ -52,6 +54,9 @@ function resolveHostErrorReply(raw: unknown, cmd: string): HostError {
 export interface PostMessageTransportOptions {
   win?: BridgeWindow;
   fetch?: typeof fetch;
+  // Reads parked bytes over the host's byte channel, opening sockets with
+  // this; without it every read takes the scheme.
+  openSocket?: (url: string) => WebSocket;
 }
 
 export class PostMessageTransport implements HostTransport, HostEventSource {
@@ -60,6 +65,7 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
   readonly #origin: string;
   readonly #pending = new Map<number, Pending>();
   readonly #eventHandlers = new Set<(message: HostEventMessage) => void>();
+  #channel: ByteChannel | null = null;
 
   constructor(options: PostMessageTransportOptions = {}) {
     this.#win = options.win ?? window;
@@ -68,6 +74,10 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
     this.#fetch = (input, init) => pageFetch.call(this.#win, input, init);
     this.#origin = this.#win.location.origin;
     this.#win.addEventListener('message', this.#onMessage);
+    if (options.openSocket) {
+      const locate = () => this.invoke('plugin:bridge|byte_channel', {}).then(resolveByteChannelUrl);
+      this.#channel = new ByteChannel(locate, options.openSocket);
+    }
   }
 
   // Stops listening and fails whatever is still waiting for the host.
@@ -78,6 +88,8 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
       pending.reject(new HostError('closed', `Host command ${pending.cmd} was abandoned`, pending.cmd));
     }
     this.#eventHandlers.clear();
+    this.#channel?.close();
+    this.#channel = null;
   }
 
   invoke(cmd: string, args: unknown): Promise<unknown> {
@@ -101,6 +113,16 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
   }
 
   async fetchBlob(token: string): Promise<Uint8Array> {
+    if (this.#channel && isChannelToken(token)) {
+      try {
+        return await this.#channel.fetch(token);
+      } catch (error) {
+        // A channel that never opened (an older host, a refused socket)
+        // leaves the scheme for good; a failed read is the caller's error.
+        if (!(error instanceof ByteChannelUnavailableError)) throw error;
+        this.#channel = null;
+      }
+    }
     const response = await this.#fetch(`/__bridge/blob/${encodeURIComponent(token)}`);
     if (!response.ok) {
       throw new HostError('blob', `Reading host bytes failed with status ${response.status}`);

@@ -27,6 +27,12 @@ void http_fetch_read_body(CommandContext& context, const json& args, Completion 
                                   });
 }
 
+void bridge_byte_channel(CommandContext& context, const json&, Completion done) {
+  auto url = context.services.byte_channel.url();
+  if (!url) return done(make_error(ErrorCode::Unavailable, "The byte channel is not available"));
+  done(json{{"url", *url}});
+}
+
 // Also serves "fetch_cancel_body": the request and its body share one id.
 void http_fetch_cancel(CommandContext& context, const json& args, Completion done) {
   auto cancelled = context.services.http.cancel(args["rid"].get<uint64_t>());

@@ -58,6 +58,8 @@ const CommandSpec kCommands[] = {
     {"plugin:secret|set", kNameValue, commands::secret_set},
     {"plugin:secret|get", kName, commands::secret_get},
     {"plugin:secret|delete", kName, commands::secret_delete},
+
+    {"plugin:bridge|byte_channel", {}, commands::bridge_byte_channel},
 };
 
 bool matches(const json& value, ArgKind kind) {

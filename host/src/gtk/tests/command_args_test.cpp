@@ -16,7 +16,8 @@ TEST(CommandRegistry, KnowsEveryCommandByItsExactName) {
         "plugin:store|keys", "plugin:store|values", "plugin:store|entries", "plugin:store|length",
         "plugin:store|reload", "plugin:store|save", "plugin:opener|open_url", "plugin:opener|open_path",
         "plugin:opener|reveal_item_in_dir", "plugin:deep-link|get_current", "plugin:event|listen",
-        "plugin:event|unlisten", "plugin:secret|set", "plugin:secret|get", "plugin:secret|delete"}) {
+        "plugin:event|unlisten", "plugin:secret|set", "plugin:secret|get", "plugin:secret|delete",
+        "plugin:bridge|byte_channel"}) {
     const CommandSpec* spec = find_command(name);
     ASSERT_NE(spec, nullptr) << name;
     EXPECT_EQ(spec->name, name);
