@@ -22,6 +22,8 @@ constexpr size_t kMaxParkedBytes = 1u << 30;
 
 constexpr std::array<std::string_view, 1> kDeepLinkSchemes = {kDeepLinkScheme};
 
+constexpr guint kDeepLinkRegistrationDelaySeconds = 2;
+
 std::string app_dir(const char* base) {
   g_autofree char* dir = g_build_filename(base, std::string(kIdentifier).c_str(), nullptr);
   return dir;
@@ -82,8 +84,13 @@ void App::start() {
   scheme_.register_on(context_.get());
 
   if (should_register_scheme(options_.automation)) {
-    g_autofree char* exec_path = g_file_read_link("/proc/self/exe", nullptr);
-    if (exec_path) register_deep_link_scheme_async(exec_path);
+    // Nothing needs it during start-up, which it would slow down: it
+    // writes files and may start a program.
+    g_timeout_add_seconds(kDeepLinkRegistrationDelaySeconds, [](gpointer) -> gboolean {
+      g_autofree char* exec_path = g_file_read_link("/proc/self/exe", nullptr);
+      if (exec_path) register_deep_link_scheme_async(exec_path);
+      return G_SOURCE_REMOVE;
+    }, nullptr);
   }
 
   if (options_.automation) {

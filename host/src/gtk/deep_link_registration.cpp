@@ -8,13 +8,15 @@ namespace ovra {
 
 namespace {
 
-void write_if_changed(const std::string& path, const std::string& contents) {
+// True when the file was written, false when it already held the contents.
+bool write_if_changed(const std::string& path, const std::string& contents) {
   g_autofree char* existing = nullptr;
   gsize length = 0;
   if (g_file_get_contents(path.c_str(), &existing, &length, nullptr) && contents == std::string_view(existing, length)) {
-    return;
+    return false;
   }
   g_file_set_contents(path.c_str(), contents.c_str(), static_cast<gssize>(contents.size()), nullptr);
+  return true;
 }
 
 void register_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
@@ -23,7 +25,7 @@ void register_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   g_mkdir_with_parents(applications, 0700);
   g_autofree char* entry_path =
       g_build_filename(applications, scheme_handler_desktop_file_name().c_str(), nullptr);
-  write_if_changed(entry_path, scheme_handler_desktop_entry(*exec_path));
+  bool entry_written = write_if_changed(entry_path, scheme_handler_desktop_entry(*exec_path));
 
   g_mkdir_with_parents(g_get_user_config_dir(), 0700);
   g_autofree char* mimeapps_path = g_build_filename(g_get_user_config_dir(), "mimeapps.list", nullptr);
@@ -34,10 +36,13 @@ void register_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   write_if_changed(mimeapps_path,
                    set_default_in_mimeapps(current, scheme_handler_mime_type(), scheme_handler_desktop_file_name()));
 
-  const char* argv[] = {"update-desktop-database", applications, nullptr};
-  g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
-                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                nullptr, nullptr, nullptr, nullptr);
+  // The desktop's cache of scheme handlers only changes with the entry.
+  if (entry_written) {
+    const char* argv[] = {"update-desktop-database", applications, nullptr};
+    g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
+                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                  nullptr, nullptr, nullptr, nullptr);
+  }
   g_task_return_boolean(task, TRUE);
 }
 
