@@ -89,6 +89,39 @@ describe.skipIf(!canDriveApp())('the host HTTP client', () => {
     expect(rest).toBe('C'.repeat(3000));
   });
 
+  it('hands body bytes to the page over the byte channel, each piece once', async () => {
+    const { rid } = await open(`${API_BASE}/api/hang`);
+    const outcome = await app.run(
+      `${PAGE_HELPERS}
+      const channel = await ovraInvoke('plugin:bridge|byte_channel', {});
+      const socket = new WebSocket(channel.result.url);
+      socket.binaryType = 'arraybuffer';
+      await new Promise((opened, failed) => {
+        socket.onopen = opened;
+        socket.onclose = () => failed(new Error('the byte channel refused the page'));
+      });
+      const ask = (token) => new Promise((answered) => {
+        socket.onmessage = (event) => answered(new Uint8Array(event.data));
+        socket.send(token);
+      });
+      const token = (await ovraInvoke('plugin:http|fetch_read_body', { rid: args[0] })).result.blob;
+      const frame = await ask(token);
+      const again = await ask(token);
+      socket.close();
+      await ovraInvoke('plugin:http|fetch_cancel', { rid: args[0] });
+      const text = (bytes) => new TextDecoder().decode(bytes);
+      return {
+        token: text(frame.subarray(0, 32)) === token,
+        status: frame[32],
+        body: text(frame.subarray(33, frame.length - 1)),
+        flag: frame[frame.length - 1],
+        again: again[32],
+      };`,
+      rid,
+    );
+    expect(outcome).toEqual({ token: true, status: 0, body: 'first', flag: 0, again: 1 });
+  });
+
   it('rejects a body read with "Request cancelled" when the request is cancelled', async () => {
     const { rid } = await open(`${API_BASE}/api/hang`);
     expect(await readChunk(rid)).toEqual({ text: 'first', flag: 0 });
