@@ -32,6 +32,10 @@ export function AppLockPage() {
       if (next.effect === 'remove-pin') await store.disablePin(pin);
       if (next.finished) navigate('/settings');
       else setState(next.state);
+    } catch {
+      // Checking or storing the PIN could not run; nothing changed, so the
+      // same step is offered again.
+      setState({ step: state.step, notice: 'applock.failed' });
     } finally {
       setBusy(false);
     }

@@ -7,7 +7,7 @@ export interface AppLockFlowState {
   step: AppLockStep;
   // The new PIN waiting for confirmation.
   pending?: string;
-  notice?: 'applock.mismatch' | 'applock.wrong';
+  notice?: 'applock.mismatch' | 'applock.wrong' | 'applock.failed';
 }
 
 export type AppLockEffect = 'none' | 'store-pin' | 'remove-pin';

@@ -15,7 +15,7 @@ export function AppLock({ children }: { children: ReactNode }) {
   const text = useText();
   const { store, waitSeconds, attempt } = usePinAttempt();
   const [state, setState] = useState<LockState>(() => (store.isPinSet() ? 'locked' : 'open'));
-  const [wrong, setWrong] = useState(false);
+  const [problem, setProblem] = useState<'wrong' | 'failed' | null>(null);
 
   // While locked no keyboard command may run behind the lock screen; the
   // pad's own listener sits on the same capturing stop and still hears keys.
@@ -29,8 +29,14 @@ export function AppLock({ children }: { children: ReactNode }) {
   if (state === 'open') return <>{children}</>;
 
   const onComplete = async (pin: string) => {
-    if (await attempt(pin)) setState('open');
-    else setWrong(true);
+    try {
+      if (await attempt(pin)) setState('open');
+      else setProblem('wrong');
+    } catch {
+      // The check itself could not run (no Web Crypto, storage gone): say
+      // so rather than call the PIN wrong.
+      setProblem('failed');
+    }
   };
 
   return (
@@ -41,12 +47,14 @@ export function AppLock({ children }: { children: ReactNode }) {
           <Icon name="lock" size={28} />
         </span>
         <h1 className={styles.heading}>{text('applock.locked')}</h1>
-        <p className={wrong ? `${styles.prompt} ${styles.error}` : styles.prompt} role="status" aria-live="polite">
+        <p className={problem ? `${styles.prompt} ${styles.error}` : styles.prompt} role="status" aria-live="polite">
           {waitSeconds > 0
             ? text('applock.wait', { n: waitSeconds })
-            : wrong
+            : problem === 'wrong'
               ? text('applock.wrong')
-              : text('applock.enterPin')}
+              : problem === 'failed'
+                ? text('applock.failed')
+                : text('applock.enterPin')}
         </p>
         <PinPad onComplete={onComplete} disabled={waitSeconds > 0} />
       </div>
