@@ -1,7 +1,7 @@
 // Body throughput of the host's HTTP client into the page: the page fetches a
 // large body from a loopback stand-in for the web service through the
-// application's own routed fetch (host command, chunked body reads, bytes
-// over the internal scheme) and counts what arrives.
+// application's own routed fetch (host commands, body read in chunks, each
+// chunk's bytes over the host's byte channel) and counts what arrives.
 
 import { createServer } from 'node:http';
 import { mkdtempSync, rmSync } from 'node:fs';
