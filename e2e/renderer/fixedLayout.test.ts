@@ -45,7 +45,9 @@ describe('PDF', () => {
       await book.goTo(2);
       const blank = await waitFor(() => {
         const p = book.getVisiblePdfPages();
-        return p.length && book.getCurrentIndex() === 2 && p.some((x: { key: string }) => x.key.startsWith('pdf:idx:')) ? p : null;
+        // Both pages of the spread: the second can arrive a moment later.
+        const keyed = p.filter((x: { key: string }) => !x.key.startsWith('pdf:idx:'));
+        return book.getCurrentIndex() === 2 && p.length === 2 && keyed.length === 1 ? p : null;
       });
       const result = {
         fixed: book.isFixedLayout,
