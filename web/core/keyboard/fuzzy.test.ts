@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FUZZY_LIMIT, fuzzyFilter, fuzzyMatch } from './fuzzy';
+import { FUZZY_LIMIT, fuzzyFilter, fuzzyMatch, markedRuns } from './fuzzy';
 
 describe('fuzzyMatch', () => {
   it.each<[string, string, number | undefined, number[] | undefined]>([
@@ -59,5 +59,35 @@ describe('fuzzyFilter', () => {
     const many = Array.from({ length: 80 }, (_, i) => `item ${i}`);
     expect(fuzzyFilter(' item ', many, (t) => t)).toHaveLength(FUZZY_LIMIT);
     expect(fuzzyFilter(' item 7', many, (t) => t)[0]?.item).toBe('item 7');
+  });
+});
+
+describe('markedRuns', () => {
+  // What the palette shows for a query: the matched letters, in their title.
+  const marked = (query: string, title: string) =>
+    markedRuns(title, fuzzyMatch(query, title)?.positions ?? [])
+      .filter((run) => run.marked)
+      .map((run) => run.text);
+
+  it.each<[string, string, string[]]>([
+    ['set', 'Settings', ['Set']],
+    ['gs', 'Go to Settings', ['G', 'S']],
+    // Characters outside the Basic Multilingual Plane take two UTF-16 units
+    // in the matcher's positions; the marks must still land on the letters.
+    ['lib', '📚 Library', ['Lib']],
+    ['r', '𝐀𝐁 Radio', ['R']],
+    ['📚', '📚 Library', ['📚']],
+  ])('marks %j in %j as %j', (query, title, runs) => {
+    expect(marked(query, title)).toEqual(runs);
+  });
+
+  it('keeps the whole text in order', () => {
+    const runs = markedRuns('a😀bc', [0, 3]);
+    expect(runs).toEqual([
+      { text: 'a', marked: true },
+      { text: '😀', marked: false },
+      { text: 'b', marked: true },
+      { text: 'c', marked: false },
+    ]);
   });
 });

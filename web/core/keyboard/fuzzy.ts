@@ -55,3 +55,25 @@ export function fuzzyFilter<T>(
   scored.sort((a, b) => b.match.score - a.match.score || a.length - b.length || a.index - b.index);
   return scored.slice(0, limit).map(({ item, match }) => ({ item, match }));
 }
+
+export interface MarkedRun {
+  text: string;
+  marked: boolean;
+}
+
+// Cuts text into runs of matched and unmatched characters at the positions
+// fuzzyMatch reports, which count UTF-16 units; a character outside the
+// Basic Multilingual Plane is never split.
+export function markedRuns(text: string, positions: readonly number[]): MarkedRun[] {
+  const marked = new Set(positions);
+  const runs: MarkedRun[] = [];
+  let offset = 0;
+  for (const ch of text) {
+    const isMarked = marked.has(offset);
+    offset += ch.length;
+    const last = runs[runs.length - 1];
+    if (last && last.marked === isMarked) last.text += ch;
+    else runs.push({ text: ch, marked: isMarked });
+  }
+  return runs;
+}

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { groupCommandsForPalette, type Command } from '../../../core/keyboard/commands';
-import { fuzzyFilter } from '../../../core/keyboard/fuzzy';
+import { fuzzyFilter, markedRuns } from '../../../core/keyboard/fuzzy';
 import { Icon } from './Icon';
 import { useText } from './useText';
 import frame from './Dialog.module.css';
@@ -21,8 +21,7 @@ interface Row {
 
 function emphasise(title: string, positions: readonly number[]): ReactNode {
   if (positions.length === 0) return title;
-  const marked = new Set(positions);
-  return Array.from(title, (ch, i) => (marked.has(i) ? <mark key={i}>{ch}</mark> : ch));
+  return markedRuns(title, positions).map((run, i) => (run.marked ? <mark key={i}>{run.text}</mark> : run.text));
 }
 
 export function CommandPalette({ commands, activeHref, onRun, onClose }: CommandPaletteProps) {
