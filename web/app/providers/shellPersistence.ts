@@ -13,7 +13,13 @@ import type { ModuleSettingsPersistence, ShortcutPersistence } from '../../featu
 
 export const MODULE_SETTINGS_PERSISTENCE: ModuleSettingsPersistence = {
   load: async () => coerceModuleSettings((await loadSystemSettings()).modules),
-  update: async (patch) => coerceModuleSettings((await updateSystemSettings({ modules: patch })).modules),
+  async update(change) {
+    const merged = await updateSystemSettings((current) => {
+      const stored = coerceModuleSettings(current.modules);
+      return { modules: typeof change === 'function' ? change(stored) : { ...stored, ...change } };
+    });
+    return coerceModuleSettings(merged.modules);
+  },
   legacyImported: () => getSettingsFlag('legacyModules'),
   markLegacyImported: () => setSettingsFlag('legacyModules'),
 };

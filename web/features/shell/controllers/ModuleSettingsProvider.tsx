@@ -35,6 +35,8 @@ export function ModuleSettingsProvider({ persistence, reloadToken = 0, children 
   // overwrite the change.
   const touched = useRef(false);
   const firstLoadDone = useRef(false);
+  // Only the newest write's stored result is shown.
+  const writes = useRef(0);
 
   useEffect(() => {
     if (!persistence) return;
@@ -56,10 +58,18 @@ export function ModuleSettingsProvider({ persistence, reloadToken = 0, children 
   const apply = useCallback(
     (change: (settings: ModuleSettings) => ModuleSettings) => {
       touched.current = true;
-      const next = change(current.current);
-      setSettings(next);
-      // A failed write leaves the switches in force for this session.
-      persistence?.update(next).catch(() => undefined);
+      setSettings(change(current.current));
+      if (!persistence) return;
+      // The change is applied again to what is stored, and what is stored
+      // then shown: a switch changed in another window stays as it was set
+      // there. A failed write leaves the switches in force for this session.
+      const write = ++writes.current;
+      persistence.update(change).then(
+        (stored) => {
+          if (write === writes.current) setSettings(stored);
+        },
+        () => undefined,
+      );
     },
     [persistence, setSettings],
   );

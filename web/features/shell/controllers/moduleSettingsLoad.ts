@@ -3,10 +3,14 @@ import { parseLegacyModuleEntry, type ModuleSettings } from '../../../core/modul
 export const LEGACY_MODULES_STORAGE_KEY = 'ovra.modules.v1';
 
 // Where the module switches live: the `modules` field of the settings record.
+// A partial value, or a change applied to the stored switches inside the
+// write, so that changes made close together in two windows both survive.
+export type ModuleSettingsChange = Partial<ModuleSettings> | ((stored: ModuleSettings) => ModuleSettings);
+
 export interface ModuleSettingsPersistence {
   load(): Promise<ModuleSettings>;
-  // Partial update of the field; resolves to the merged, stored value.
-  update(patch: Partial<ModuleSettings>): Promise<ModuleSettings>;
+  // Resolves to the merged, stored value.
+  update(change: ModuleSettingsChange): Promise<ModuleSettings>;
   // The one-time move of the old Web Storage entry has happened.
   legacyImported(): Promise<boolean>;
   markLegacyImported(): Promise<void>;

@@ -24,48 +24,69 @@ function deferred<T>() {
   return { promise, resolve };
 }
 
-function fakePersistence(load: Promise<ModuleSettings>) {
-  const writes: Partial<ModuleSettings>[] = [];
+// The settings record's switches, shared by every window that writes them.
+function fakePersistence(load: Promise<ModuleSettings>, initial: ModuleSettings) {
+  let stored = initial;
+  const writes: ModuleSettings[] = [];
   const persistence: ModuleSettingsPersistence = {
     load: () => load,
-    update: async (patch) => {
-      writes.push(patch);
-      return { workspaceProfile: 'custom', enabledModules: [], ...patch };
+    update: async (change) => {
+      stored = typeof change === 'function' ? change(stored) : { ...stored, ...change };
+      writes.push(stored);
+      return stored;
     },
     legacyImported: async () => true,
     markLegacyImported: async () => undefined,
   };
-  return { persistence, writes };
+  return { persistence, writes, stored: () => stored };
 }
 
-function ModulesProbe() {
+function ModulesProbe({ module = 'academic', label }: { module?: string; label?: string }) {
   const { settings, toggleModule } = useModuleSettings();
   return (
-    <button type="button" onClick={() => toggleModule('academic', false)}>
+    <button type="button" aria-label={label} onClick={() => toggleModule(module, false)}>
       {settings.workspaceProfile}:{settings.enabledModules.join(',')}
     </button>
   );
 }
 
 describe('ModuleSettingsProvider', () => {
-  it('keeps a change made before the first load finished and writes it back', async () => {
+  it('keeps a change made before the first load finished, applied to the stored switches', async () => {
+    const saved: ModuleSettings = { workspaceProfile: 'custom', enabledModules: ['reading', 'study', 'academic'] };
     const load = deferred<ModuleSettings>();
-    const { persistence, writes } = fakePersistence(load.promise);
+    const { persistence, writes } = fakePersistence(load.promise, saved);
     render(
       <ModuleSettingsProvider persistence={persistence}>
         <ModulesProbe />
       </ModuleSettingsProvider>,
     );
     fireEvent.click(screen.getByRole('button'));
-    await act(async () => load.resolve({ workspaceProfile: 'student', enabledModules: ['reading', 'study', 'academic'] }));
-    const shown = screen.getByRole('button').textContent ?? '';
-    expect(shown.startsWith('custom:reading,language-learning')).toBe(true);
-    expect(shown).not.toContain('academic');
+    await act(async () => load.resolve(saved));
+    expect(screen.getByRole('button').textContent).toMatch(/:reading,study$/);
     expect(writes).toHaveLength(1);
   });
 
+  it('keeps switches changed in two windows close together', async () => {
+    const saved: ModuleSettings = { workspaceProfile: 'custom', enabledModules: ['reading', 'study', 'academic', 'social'] };
+    const { persistence, stored } = fakePersistence(Promise.resolve(saved), saved);
+    // Two windows, each with the switches it loaded at start.
+    for (const [module, label] of [['academic', 'first window'], ['social', 'second window']]) {
+      render(
+        <ModuleSettingsProvider persistence={persistence}>
+          <ModulesProbe module={module} label={label} />
+        </ModuleSettingsProvider>,
+      );
+    }
+    await screen.findAllByText(/:reading,study,academic,social$/);
+    fireEvent.click(screen.getByRole('button', { name: 'first window' }));
+    fireEvent.click(screen.getByRole('button', { name: 'second window' }));
+    await vi.waitFor(() => expect(stored().enabledModules).toEqual(['reading', 'study']));
+    await screen.findByText(/:reading,study$/, { selector: '[aria-label="second window"]' });
+  });
+
   it('takes the loaded switches when nothing was changed', async () => {
-    const { persistence } = fakePersistence(Promise.resolve({ workspaceProfile: 'student', enabledModules: ['reading', 'study'] }));
+    const saved: ModuleSettings = { workspaceProfile: 'student', enabledModules: ['reading', 'study'] };
+    const { persistence } = fakePersistence(Promise.resolve(saved), saved);
     render(
       <ModuleSettingsProvider persistence={persistence}>
         <ModulesProbe />
