@@ -1,8 +1,9 @@
 // Puts the start page's first render into the documents that open on it.
 // After the client build, the same sources are built once more for Node and
-// rendered against a window of happy-dom that has no storage: the render of
-// a profile with no lock, no welcome and the built-in settings, which is
-// what a returning user's first render shows until their settings arrive.
+// rendered with a happy-dom window as \`window\` and \`document\` but no global
+// storage: the render of a profile with no lock, no welcome and the built-in
+// settings, which is what a returning user's first render shows until their
+// settings arrive.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';

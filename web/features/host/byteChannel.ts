@@ -48,7 +48,7 @@ export class ByteChannel {
   readonly #waiting = new Map<string, Waiting>();
 
   // locate: asks the host for the channel's address.
-  constructor(locate: () => Promise<string>, createSocket: SocketFactory = (url) => new WebSocket(url)) {
+  constructor(locate: () => Promise<string>, createSocket: SocketFactory) {
     this.#locate = locate;
     this.#createSocket = createSocket;
   }
