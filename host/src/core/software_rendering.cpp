@@ -19,6 +19,11 @@ const std::vector<std::pair<std::string_view, std::string_view>>& software_rende
       {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
       // Paint with Skia on the CPU instead of on llvmpipe.
       {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"},
+      // The render node WebKit hands its web process. Unset, this process
+      // asks EGL for it, and that loads Mesa and LLVM here (60-100 ms of CPU
+      // while the web process starts) only to learn there is none. A path
+      // that names no DRM device gives the web process the same answer.
+      {"WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null"},
   };
   return environment;
 }
