@@ -54,6 +54,9 @@ export default defineConfig({
     emptyOutDir: true,
     assetsDir: 'static',
     target: 'safari16',
+    // One stylesheet, linked from the documents: the start page's build-time
+    // picture is painted before the app's code loads and needs all of it.
+    cssCodeSplit: false,
     chunkSizeWarningLimit: 4096,
   },
   worker: { format: 'es' },

@@ -1,7 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
-import './styles/global.css';
 
 const container = document.getElementById('root');
 if (!container) throw new Error('The root element is missing from index.html');
