@@ -4,6 +4,10 @@
 // when the window's header shows the page's text and icons on the X screen,
 // which is later than the page's own first paint: the frame still has to
 // reach the window.
+// The start page's documents carry a build-time picture of it, painted
+// before the app's code loads. So the figure for the app itself is taken
+// too: a fresh profile opens with the welcome dialog over the library, which
+// only the app draws, and its backdrop dims the header.
 // "Warm" as in the budget: the disk and graphics shader caches are kept
 // between runs, while each run gets a fresh, empty profile.
 
@@ -17,6 +21,8 @@ import { watchRegion } from './lib/screen';
 
 const RUNS = 7;
 const HEADER = { x: 0, y: 0, width: 400, height: 60 };
+// Share of the header's pixels the welcome dialog's backdrop changes.
+const DIMMED_PERCENT = 50;
 
 function processTree(pid: number): number[] {
   const all = [pid];
@@ -44,7 +50,14 @@ function residentMiB(pid: number): number {
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function startOnce(cache: string): Promise<{ ms: number; hostMiB: number; totalMiB: number }> {
+interface Start {
+  ms: number;
+  appMs: number;
+  hostMiB: number;
+  totalMiB: number;
+}
+
+async function startOnce(cache: string): Promise<Start> {
   const home = mkdtempSync(join(tmpdir(), 'ovra-start-'));
   const env = {
     ...process.env,
@@ -56,16 +69,22 @@ async function startOnce(cache: string): Promise<{ ms: number; hostMiB: number; 
     // on a desktop it already runs, so it is kept out of the figure.
     NO_AT_BRIDGE: '1',
   };
-  const watch = await watchRegion(HEADER, 40);
+  const watch = await watchRegion(HEADER, 40, DIMMED_PERCENT);
   const started = Date.now();
   const app = spawn(OVRA_BINARY, [], { env, stdio: 'ignore' });
   const exited = new Promise<never>((_, reject) => app.once('exit', (code) => reject(new Error(`ovra exited with ${code}`))));
   const timeout = setTimeout(() => watch.stop(), 30_000);
   try {
     const ms = (await Promise.race([watch.shown, exited])) - started;
+    const appMs = (await Promise.race([watch.changed, exited])) - started;
     await sleep(1500);
     const tree = processTree(app.pid ?? 0);
-    return { ms, hostMiB: residentMiB(app.pid ?? 0), totalMiB: tree.reduce((sum, pid) => sum + residentMiB(pid), 0) };
+    return {
+      ms,
+      appMs,
+      hostMiB: residentMiB(app.pid ?? 0),
+      totalMiB: tree.reduce((sum, pid) => sum + residentMiB(pid), 0),
+    };
   } finally {
     clearTimeout(timeout);
     watch.stop();
@@ -86,6 +105,7 @@ async function main(): Promise<void> {
     for (let run = 0; run < RUNS; run++) runs.push(await startOnce(cache));
     report('first_start_cold_caches', [first.ms], 'ms');
     report('start_to_library_shown_warm', runs.map((r) => r.ms), 'ms', { kind: 'max', value: 800 });
+    report('start_to_app_rendered_warm', runs.map((r) => r.appMs), 'ms');
     report('resident_memory_host_process', runs.map((r) => r.hostMiB), 'MiB');
     report('resident_memory_all_processes', runs.map((r) => r.totalMiB), 'MiB');
     report('executable_size', [statSync(OVRA_BINARY).size / (1024 * 1024)], 'MiB');

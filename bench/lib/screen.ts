@@ -19,13 +19,18 @@ export interface RegionWatch {
   // When the region showed at least minNewColours more distinct colours than
   // when the watch started, in milliseconds since the epoch.
   shown: Promise<number>;
+  // With changedPercent: when at least that share of the region's pixels
+  // differed from what it showed at `shown`.
+  changed: Promise<number>;
   stop(): void;
 }
 
 // Resolves once the watcher has read the region as it is now, so whatever
 // starts afterwards is measured against that picture.
-export async function watchRegion(region: Region, minNewColours: number): Promise<RegionWatch> {
-  const watcher = spawn(XWAIT_BINARY, [region.x, region.y, region.width, region.height, minNewColours].map(String), {
+export async function watchRegion(region: Region, minNewColours: number, changedPercent?: number): Promise<RegionWatch> {
+  const args = [region.x, region.y, region.width, region.height, minNewColours];
+  if (changedPercent !== undefined) args.push(changedPercent);
+  const watcher = spawn(XWAIT_BINARY, args.map(String), {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const lines = createInterface({ input: watcher.stdout })[Symbol.asyncIterator]();
@@ -40,6 +45,8 @@ export async function watchRegion(region: Region, minNewColours: number): Promis
   };
   await next('ready');
   const shown = next('shown').then(Number);
+  const changed = changedPercent === undefined ? new Promise<number>(() => {}) : shown.then(() => next('changed')).then(Number);
   shown.catch(() => {});
-  return { shown, stop: () => watcher.kill() };
+  changed.catch(() => {});
+  return { shown, changed, stop: () => watcher.kill() };
 }
