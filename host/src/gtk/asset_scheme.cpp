@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "asset_path.h"
@@ -70,6 +71,29 @@ void read_asset_in_thread(GTask* task, gpointer, gpointer task_data, GCancellabl
   }
   g_task_return_pointer(task, new std::string(std::move(contents).value()),
                         [](gpointer p) { delete static_cast<std::string*>(p); });
+}
+
+// Small assets decode in well under a millisecond, so they are answered at
+// once: the start page's document, script and stylesheet then wait for no
+// thread hand-off and no further turns of a main loop that is busy with the
+// window at that moment.
+constexpr size_t kDecodeOnMainThreadLimit = 512 * 1024;
+
+void finish_asset_request(WebKitURISchemeRequest* request, const std::string& key, Result<std::string> contents) {
+  if (!contents.ok()) {
+    g_warning("Asset %s could not be read: %s", key.c_str(), contents.error().message.c_str());
+    finish_scheme_request_text(request, SOUP_STATUS_INTERNAL_SERVER_ERROR, "Asset could not be read");
+    return;
+  }
+  std::string body = std::move(contents).value();
+  auto bytes = std::as_bytes(std::span(body.data(), body.size()));
+  std::string mime = mime_type_for(key, bytes);
+  if (is_html(mime)) {
+    finish_scheme_request(request, SOUP_STATUS_OK, std::move(body),
+                          {{"Content-Type", mime}, {"Content-Security-Policy", kDocumentPolicy}, {"X-Ovra-Asset", key}});
+  } else {
+    finish_scheme_request(request, SOUP_STATUS_OK, std::move(body), {{"Content-Type", mime}, {"X-Ovra-Asset", key}});
+  }
 }
 
 }  // namespace
@@ -159,6 +183,11 @@ void AssetScheme::Job::done() {
 void AssetScheme::serve_asset(WebKitURISchemeRequest* request, const char* path) {
   AssetLookup lookup = resolve_asset_key(archive_, path);
   if (lookup.fell_back) g_debug("No asset for %s, falling back to index.html", path);
+  std::optional<size_t> size = archive_.uncompressed_size(lookup.key);
+  if (size && *size <= kDecodeOnMainThreadLimit) {
+    finish_asset_request(request, lookup.key, archive_.read(lookup.key));
+    return;
+  }
   Job* job = start_job(request);
   job->key = lookup.key;
   // Decompression of the larger assets (the inference runtime is tens of
@@ -175,22 +204,10 @@ void AssetScheme::Job::on_asset_read(GObject*, GAsyncResult* result, gpointer se
   g_autoptr(GError) error = nullptr;
   auto* contents = static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), &error));
   if (!contents) {
-    g_warning("Asset %s could not be read: %s", job->key.c_str(), error->message);
-    finish_scheme_request_text(job->request.get(), SOUP_STATUS_INTERNAL_SERVER_ERROR, "Asset could not be read");
-    job->done();
-    return;
-  }
-  std::string body = std::move(*contents);
-  delete contents;
-  auto bytes = std::as_bytes(std::span(body.data(), body.size()));
-  std::string mime = mime_type_for(job->key, bytes);
-  if (is_html(mime)) {
-    finish_scheme_request(job->request.get(), SOUP_STATUS_OK, std::move(body),
-                          {{"Content-Type", mime}, {"Content-Security-Policy", kDocumentPolicy},
-                           {"X-Ovra-Asset", job->key}});
+    finish_asset_request(job->request.get(), job->key, make_error(ErrorCode::Io, error->message));
   } else {
-    finish_scheme_request(job->request.get(), SOUP_STATUS_OK, std::move(body),
-                          {{"Content-Type", mime}, {"X-Ovra-Asset", job->key}});
+    finish_asset_request(job->request.get(), job->key, std::move(*contents));
+    delete contents;
   }
   job->done();
 }
