@@ -10,7 +10,7 @@ run() {
   "$@" || { echo "   (failed: $*)"; status=1; }
 }
 mkdir -p build/bench
-cc -O2 -Wall -Wextra -o build/bench/xwait bench/tools/xwait.c -lX11 || exit 1
+cc -O2 -Wall -Wextra -o build/bench/xwait bench/tools/xwait.c -lX11 -lXdamage || exit 1
 run asset_archive build/host/tools/ovra_asset_bench build/host/tools/ovra_assets.bin
 for bench in bench/*.bench.ts bench/*/*.bench.ts; do
   [ -f "$bench" ] || continue
