@@ -351,6 +351,21 @@ describe('paragraph focus across pages', () => {
 });
 
 describe('navigation and search', () => {
+  it('lands where the later of two navigations points, though the earlier resolves its target later', async () => {
+    const index = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      await book.goTo(0);
+      await settle();
+      // A path resolves asynchronously, an index at once.
+      const first = book.goTo('OEBPS/chapter2.xhtml');
+      const second = book.goTo(1);
+      await Promise.all([first, second]);
+      await settle();
+      return book.getCurrentIndex();
+    });
+    expect(index).toBe(1);
+  });
+
   it('moves the word cursor and turns pages forward', async () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;

@@ -54,6 +54,12 @@ export class BookEngine {
   private tocReady = false;
   private fxlIndex = new WeakMap<Document, number>();
   private fxlTarget: number | null = null;
+  // Navigations run one after another, and one that a later call has
+  // replaced by the time its turn comes is skipped: the renderer mixes up
+  // loads it is given at once, and a link's target resolves asynchronously,
+  // so otherwise an earlier navigation could land after a later one.
+  private navigations = 0;
+  private navigating: Promise<void> = Promise.resolve();
   private listeners = new Map<keyof EngineEvents, Set<Listener<never>>>();
 
   constructor(book: RendererBook) {
@@ -200,10 +206,16 @@ export class BookEngine {
   }
 
   async goTo(target: BookLocation): Promise<ResolvedTarget | null> {
+    const navigation = ++this.navigations;
     const resolved = await this.resolveNavigation(target);
     if (!resolved || resolved.index < 0) return null;
-    if (this.isFixedLayout) this.fxlTarget = resolved.index;
-    await this.renderer.goTo(resolved);
+    const turn = this.navigating.then(async () => {
+      if (navigation !== this.navigations) return;
+      if (this.isFixedLayout) this.fxlTarget = resolved.index;
+      await this.renderer.goTo(resolved);
+    });
+    this.navigating = turn.catch(() => {});
+    await turn;
     return resolved;
   }
 
