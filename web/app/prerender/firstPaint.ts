@@ -1,7 +1,7 @@
 import { BOOT_ATTRIBUTE } from './bootMarkup';
 
 // A window that is not on screen paints no frames; the app must load anyway.
-export const FIRST_PAINT_TIMEOUT_MS = 100;
+const FIRST_PAINT_TIMEOUT_MS = 100;
 
 type FrameWindow = Pick<Window, 'requestAnimationFrame' | 'setTimeout'>;
 
