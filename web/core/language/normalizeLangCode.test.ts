@@ -21,6 +21,11 @@ describe('normalizeLangCode', () => {
     ['', ''],
     [undefined, ''],
     [null, ''],
+    // Names of Object.prototype members are plain tags, not lookups.
+    ['constructor', 'constructor'],
+    ['__proto__', ''],
+    ['toString-US', 'tostring'],
+    ['hasOwnProperty', 'hasownproperty'],
   ])('%j gives %j', (tag, expected) => {
     expect(normalizeLangCode(tag)).toBe(expected);
   });

@@ -25,5 +25,7 @@ export function normalizeLangCode(tag: string | null | undefined): string {
     const rest = restParts.join('-');
     return TRADITIONAL_CHINESE_MARKERS.some((marker) => rest.includes(marker)) ? 'zh-TW' : 'zh-CN';
   }
-  return LEGACY_PRIMARY[primary] ?? primary;
+  // An own-property check: tags such as "constructor" or "__proto__" would
+  // otherwise return members of Object.prototype instead of a string.
+  return Object.hasOwn(LEGACY_PRIMARY, primary) ? (LEGACY_PRIMARY[primary] as string) : primary;
 }

@@ -103,6 +103,19 @@ describe('writing', () => {
     expect(await store.load()).toMatchObject({ locale: 'de', keepLogin: false });
   });
 
+  it('keeps writing when a stored language tag names an Object member', async () => {
+    const factory = new IDBFactory();
+    await rawEntries(factory, {
+      system: { learningLanguages: [{ targetLang: 'constructor', nativeLanguage: 'toString' }] },
+    });
+    const store = openStore(factory);
+    const updated = await store.update({ keepLogin: false });
+    expect(updated.learningLanguages).toEqual([
+      { targetLang: 'constructor', nativeLanguage: 'tostring', startedAt: 1_700_000_000_000 },
+    ]);
+    expect(await rawValue(factory, 'system')).toMatchObject({ keepLogin: false });
+  });
+
   it('merges translation settings one level deep and replaces other fields whole', async () => {
     const factory = new IDBFactory();
     const store = openStore(factory);
