@@ -1,6 +1,6 @@
 import { pbkdf2Sync } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
-import { APPLOCK_STORAGE_KEY, constantTimeEqual, createPinStore, resolveAppLockRecord } from './pinStore';
+import { APPLOCK_STORAGE_KEY, PinNotStoredError, constantTimeEqual, createPinStore, resolveAppLockRecord } from './pinStore';
 
 function memoryStorage(): Storage {
   const map = new Map<string, string>();
@@ -64,6 +64,28 @@ describe('PIN store', () => {
     const store = createPinStore(() => storage);
     expect(store.isPinSet()).toBe(false);
     expect(await store.verifyPin('1234')).toBe(false);
+  });
+
+  it.each<[string, () => Storage | undefined]>([
+    ['no storage at all', () => undefined],
+    ['a storage that refuses writes', () => {
+      const storage = memoryStorage();
+      storage.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+      return storage;
+    }],
+    ['a storage that keeps nothing', () => ({ ...memoryStorage(), setItem: () => undefined, getItem: () => null })],
+  ])('reports a PIN it could not keep in %s', async (_name, makeStorage) => {
+    const broken = makeStorage();
+    await expect(createPinStore(() => broken).setPin('1234')).rejects.toBeInstanceOf(PinNotStoredError);
+  });
+
+  it('keeps the earlier PIN in force when a new one cannot be stored', async () => {
+    const storage = memoryStorage();
+    const store = createPinStore(() => storage);
+    await store.setPin('1111');
+    storage.setItem = () => { throw new Error('denied'); };
+    await expect(store.setPin('2222')).rejects.toThrow(PinNotStoredError);
+    expect(await store.verifyPin('1111')).toBe(true);
   });
 
   it('treats unavailable storage as no PIN', () => {

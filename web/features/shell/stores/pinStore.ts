@@ -73,6 +73,15 @@ export function constantTimeEqual(a: string, b: string): boolean {
   return diff === 0;
 }
 
+// The PIN could not be kept: no Web Storage on this page, or it refused the
+// write. Nothing was stored and any earlier PIN is unchanged.
+export class PinNotStoredError extends Error {
+  override name = 'PinNotStoredError';
+  constructor(options?: { cause?: unknown }) {
+    super('The PIN could not be stored on this device', options);
+  }
+}
+
 export interface PinStore {
   isPinSet(): boolean;
   setPin(pin: string): Promise<void>;
@@ -102,7 +111,16 @@ export function createPinStore(getStorage: () => Storage | undefined): PinStore 
       const salt = crypto.getRandomValues(new Uint8Array(SALT_BYTES));
       const hashHex = await derive(pin, salt, PIN_ITERATIONS);
       const record: AppLockRecord = { saltB64: toBase64(salt), hashHex, iterations: PIN_ITERATIONS };
-      getStorage()?.setItem(APPLOCK_STORAGE_KEY, JSON.stringify(record));
+      const storage = getStorage();
+      if (!storage) throw new PinNotStoredError();
+      try {
+        storage.setItem(APPLOCK_STORAGE_KEY, JSON.stringify(record));
+      } catch (cause) {
+        throw new PinNotStoredError({ cause });
+      }
+      // A storage that accepts writes but keeps nothing (some private modes)
+      // would leave the user believing the app is locked.
+      if (read()?.hashHex !== hashHex) throw new PinNotStoredError();
     },
     verifyPin,
     async disablePin(pin) {
