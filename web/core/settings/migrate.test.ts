@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_MODULE_SETTINGS } from '../modules/modules';
 import { MAX_PROOFREAD_FIELD, MAX_PROOFREAD_RULES } from './contentTransform';
-import { migrateSystemSettings } from './migrate';
+import { MAX_LAST_OPEN_BOOKS, migrateSystemSettings } from './migrate';
 import { SETTINGS_BASE, type SystemSettings } from './schema';
 
 const NOW = 1_700_000_000_000;
@@ -54,6 +54,11 @@ describe('migrateSystemSettings', () => {
   ];
   it.each(cases)('loads %s %j as %j', (field, stored, expected) => {
     expect(migrate({ [field]: stored })[field]).toEqual(expected);
+  });
+
+  it('keeps the first open books up to the limit of a stored list of any length', () => {
+    const hashes = Array.from({ length: 100_000 }, (_, i) => `h${i}`);
+    expect(migrate({ lastOpenBooks: [1, ...hashes] }).lastOpenBooks).toEqual(hashes.slice(0, MAX_LAST_OPEN_BOOKS));
   });
 });
 

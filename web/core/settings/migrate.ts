@@ -76,8 +76,22 @@ export const SETTINGS_LOAD_RULES: FieldRules = {
   home: resolveHomeSettings,
   librarySearchSort: (stored) => coerceMember(LIBRARY_SEARCH_SORTS, stored, 'relevance'),
   autoMatchMetadata: booleanRule('autoMatchMetadata'),
-  lastOpenBooks: (stored) => (Array.isArray(stored) ? stored.filter((hash): hash is string => typeof hash === 'string') : []),
+  lastOpenBooks: coerceLastOpenBooks,
 };
+
+// More books than anyone keeps open side by side; a longer stored list is
+// damage, and every start would copy all of it.
+export const MAX_LAST_OPEN_BOOKS = 64;
+
+function coerceLastOpenBooks(stored: unknown): string[] {
+  if (!Array.isArray(stored)) return [];
+  const hashes: string[] = [];
+  for (const hash of stored) {
+    if (hashes.length >= MAX_LAST_OPEN_BOOKS) break;
+    if (typeof hash === 'string') hashes.push(hash);
+  }
+  return hashes;
+}
 
 function applyRule<K extends keyof SystemSettings>(
   record: SystemSettings,

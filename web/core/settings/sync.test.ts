@@ -29,7 +29,11 @@ describe('coerceSyncableSettings', () => {
     ['modules', { workspaceProfile: 'reader' }, undefined],
     ['modules', { workspaceProfile: 1, enabledModules: [] }, undefined],
     ['modules', { workspaceProfile: 'reader', enabledModules: ['reading', 9] }, { workspaceProfile: 'reader', enabledModules: ['reading'] }],
-    ['customShortcuts', 'mod+k', {}],
+    // A malformed map is ignored: coercing it to {} would wipe every binding.
+    ['customShortcuts', 'mod+k', undefined],
+    ['customShortcuts', null, undefined],
+    ['customShortcuts', [['nav.home', 'mod+h']], undefined],
+    ['customShortcuts', {}, {}],
     ['customShortcuts', { 'nav.home': 'mod+h', x: 1 }, { 'nav.home': 'mod+h' }],
     ['srsCardTypes', 'cloze', undefined],
     ['srsCardTypes', ['cloze', 'x'], ['cloze']],

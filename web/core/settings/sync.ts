@@ -49,7 +49,9 @@ function acceptField(field: SyncableField, value: unknown, now: number): Accepte
       }
       return { ok: true, value: SETTINGS_LOAD_RULES.modules(value, { now }) };
     case 'customShortcuts':
-      return { ok: true, value: coerceCustomShortcutMap(value) };
+      // Loading turns a damaged map into {}; from another device that would
+      // erase every binding here, so a map that is not one is ignored.
+      return isPlainObject(value) ? { ok: true, value: coerceCustomShortcutMap(value) } : REJECTED;
     case 'contentTransform': {
       const transform = coerceContentTransformFromSync(value);
       return transform ? { ok: true, value: transform } : REJECTED;
