@@ -5,11 +5,12 @@
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { AppSession, canDriveApp, OVRA_BINARY, waitFor } from '../lib/webdriver';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { AppSession, OVRA_BINARY, waitFor } from '../lib/webdriver';
+import { DESKTOP, describeWith } from '../lib/requirements';
 import { call, invoke, makeTempHome, type TempHome } from './lib/hostApp';
 
-describe.skipIf(!canDriveApp())('the desktop host', () => {
+describeWith(DESKTOP, 'the desktop host', () => {
   let home: TempHome;
   let app: AppSession;
 

@@ -3,8 +3,9 @@
 // bodies uploaded as bytes, cancellation and the allow-list.
 
 import { createHash } from 'node:crypto';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { AppSession, canDriveApp } from '../lib/webdriver';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { AppSession } from '../lib/webdriver';
+import { DESKTOP, describeWith } from '../lib/requirements';
 import { call, INVOKE_IN_PAGE, invoke, makeTempHome, type TempHome } from './lib/hostApp';
 import { API_BASE, startLoopbackServer, type LoopbackServer } from './lib/loopbackServer';
 
@@ -25,7 +26,7 @@ const PAGE_HELPERS = `${INVOKE_IN_PAGE}
     return { text: new TextDecoder().decode(bytes.subarray(0, bytes.length - 1)), flag: bytes[bytes.length - 1] };
   };`;
 
-describe.skipIf(!canDriveApp())('the host HTTP client', () => {
+describeWith(DESKTOP, 'the host HTTP client', () => {
   let home: TempHome;
   let app: AppSession;
   let server: LoopbackServer;

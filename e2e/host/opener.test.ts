@@ -8,8 +8,9 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { AppSession, canDriveApp, waitFor } from '../lib/webdriver';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { AppSession, waitFor } from '../lib/webdriver';
+import { DESKTOP, describeWith } from '../lib/requirements';
 import { call, makeTempHome, type TempHome } from './lib/hostApp';
 
 const FAKE_FILE_MANAGER = fileURLToPath(new URL('./fixtures/fake_file_manager.py', import.meta.url));
@@ -33,7 +34,7 @@ function installRecordingHandler(home: TempHome, log: string): void {
 
 const linesOf = (file: string): string[] => (existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean) : []);
 
-describe.skipIf(!canDriveApp())('the opener', () => {
+describeWith(DESKTOP, 'the opener', () => {
   let home: TempHome;
   let app: AppSession;
   let opened: string;

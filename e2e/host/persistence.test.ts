@@ -6,13 +6,14 @@
 import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { AppSession, canDriveApp, waitFor } from '../lib/webdriver';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { AppSession, waitFor } from '../lib/webdriver';
+import { DESKTOP, describeWith, file, need } from '../lib/requirements';
 import { call, invoke, makeTempHome, type TempHome } from './lib/hostApp';
 
 const KEYRING = '/usr/bin/gnome-keyring-daemon';
 
-describe.skipIf(!canDriveApp())('what the host keeps', () => {
+describeWith(DESKTOP, 'what the host keeps', () => {
   let home: TempHome;
   let keyring: ChildProcess | null = null;
 
@@ -92,7 +93,8 @@ describe.skipIf(!canDriveApp())('what the host keeps', () => {
     expect(spawnSync('grep', ['-rl', 'hunter2', home.dir], { encoding: 'utf8' }).stdout).toBe('');
   });
 
-  it.skipIf(!existsSync(KEYRING))('stores, reads and deletes a secret in the secret service', async () => {
+  it('stores, reads and deletes a secret in the secret service', async (context) => {
+    need([file(KEYRING, 'gnome-keyring')], context);
     // A keyring of our own on the test's bus, unlocked with an empty password
     // (one empty line; with no line at all it creates no login keyring and
     // the first write would wait on an unlock prompt).

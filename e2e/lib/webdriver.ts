@@ -3,14 +3,13 @@
 // automation mode, runs scripts in the page and closes everything again.
 
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { fileURLToPath } from 'node:url';
+import { DESKTOP, missing, OVRA_BINARY, WEBDRIVER } from './requirements';
 
-export const OVRA_BINARY = fileURLToPath(new URL('../../build/ovra', import.meta.url));
-const DRIVER = '/usr/bin/WebKitWebDriver';
+export { OVRA_BINARY };
 
-export const canDriveApp = (): boolean => existsSync(DRIVER) && existsSync(OVRA_BINARY) && !!process.env.DISPLAY;
+export const canDriveApp = (): boolean => missing(DESKTOP).length === 0;
 
 export async function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
@@ -85,7 +84,7 @@ export class AppSession {
 
   static async start(options: AppSessionOptions = {}): Promise<AppSession> {
     const port = await freePort();
-    const driver = spawn(DRIVER, [`--port=${port}`], { stdio: process.env.OVRA_E2E_APP_LOG ? 'inherit' : 'ignore', env: options.env ?? process.env });
+    const driver = spawn(WEBDRIVER, [`--port=${port}`], { stdio: process.env.OVRA_E2E_APP_LOG ? 'inherit' : 'ignore', env: options.env ?? process.env });
     const base = `http://127.0.0.1:${port}`;
     try {
       await waitForDriver(base);

@@ -2,10 +2,11 @@
 // converter at test time, opened in a real browser.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { describeWith, file } from '../lib/requirements';
 import { makeEpub3 } from '../../packages/renderer/src/testing/fixtures';
 import { openHarness, type HarnessPage } from './lib/chromium';
 
@@ -15,7 +16,7 @@ declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
 
 const CONVERTER = '/usr/bin/ebook-convert';
 
-describe.skipIf(!existsSync(CONVERTER))('Mobipocket books', () => {
+describeWith([file(CONVERTER, "calibre's ebook-convert")], 'Mobipocket books', () => {
   let h: HarnessPage;
   const books: Record<string, number[]> = {};
   let dir = '';

@@ -2,8 +2,9 @@
 // zones, the word under the pointer, word-state highlights, ruby and CFIs
 // that ignore it, and the section policy against book scripts.
 
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openWebKit, webkitAvailable, type WebKitPage } from './lib/webkit';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { describeWith } from '../lib/requirements';
+import { openWebKit, webkitRequirements, type WebKitPage } from './lib/webkit';
 
 let w: WebKitPage;
 
@@ -21,7 +22,7 @@ const OPEN = `
   return book.getCurrentIndex();
 `;
 
-describe.skipIf(!webkitAvailable())('WebKit', () => {
+describeWith(webkitRequirements(), 'WebKit', () => {
   beforeAll(async () => {
     w = await openWebKit();
     await w.run(OPEN);

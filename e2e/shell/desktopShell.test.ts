@@ -1,9 +1,10 @@
 // The frame in the real executable: the start document lands on the library
 // inside the shell with its theme applied, moving through the palette and
 // links stays inside the app's window, and unknown paths get the not-found page.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, expect, it } from 'vitest';
 import { makeTempHome, type TempHome } from '../host/lib/hostApp';
-import { AppSession, canDriveApp } from '../lib/webdriver';
+import { AppSession } from '../lib/webdriver';
+import { DESKTOP, describeWith } from '../lib/requirements';
 
 // Resolves once the condition (an expression over the page) holds.
 // (A thrown text, because errors of evaluated scripts carry no message
@@ -16,7 +17,7 @@ const until = (condition: string) => `{
   }
 }`;
 
-describe.skipIf(!canDriveApp())('the frame in the desktop window', () => {
+describeWith(DESKTOP, 'the frame in the desktop window', () => {
   let home: TempHome;
   let app: AppSession;
 

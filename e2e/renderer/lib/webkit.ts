@@ -1,34 +1,21 @@
 // WebKitGTK driven through WebKitWebDriver. It drives our own executable
-// when it has been built (the page is the app's library route, and the
-// harness is handed over as a blob module), and Debian's MiniBrowser on the
-// same engine otherwise (the page comes from the loopback harness server).
+// (the page is the app's library route, and the harness is handed over as a
+// blob module), or Debian's MiniBrowser on the same engine when
+// OVRA_WEBKIT_MINIBROWSER=1 asks for it (the page comes from the loopback
+// harness server).
 
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { fileURLToPath } from 'node:url';
 import { bundleHarness } from './bundle';
 import { PAGE_HELPERS } from './pageHelpers';
 import { startServer, type HarnessServer } from './server';
+import { DESKTOP, display, file, OVRA_BINARY, WEBDRIVER, type Requirement } from '../../lib/requirements';
+import { freePort } from '../../lib/webdriver';
 
-const root = fileURLToPath(new URL('../../..', import.meta.url));
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const APP = `${root}build/ovra`;
+const useMiniBrowser = (): boolean => process.env.OVRA_WEBKIT_MINIBROWSER === '1';
 
-export const webkitAvailable = (): boolean =>
-  existsSync('/usr/bin/WebKitWebDriver') && (existsSync(APP) || existsSync(MINIBROWSER)) && !!process.env.DISPLAY;
-
-async function freePort(): Promise<number> {
-  return new Promise((ok, fail) => {
-    const s = createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const a = s.address();
-      const port = typeof a === 'object' && a ? a.port : 0;
-      s.close(() => ok(port));
-    });
-    s.on('error', fail);
-  });
-}
+export const webkitRequirements = (): readonly Requirement[] =>
+  useMiniBrowser() ? [file(WEBDRIVER, 'WebKitWebDriver'), file(MINIBROWSER, 'MiniBrowser'), display] : DESKTOP;
 
 export interface WebKitPage {
   /** Runs `body` (an async function body) in the page with `args`, returning its JSON result. */
@@ -58,9 +45,9 @@ export async function openWebKit(): Promise<WebKitPage> {
       await new Promise((ok) => setTimeout(ok, 100));
     }
   }
-  const usingApp = existsSync(APP) && !process.env.OVRA_WEBKIT_MINIBROWSER;
+  const usingApp = !useMiniBrowser();
   const session = (await call('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: usingApp ? APP : MINIBROWSER, args: ['--automation'] } } },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: usingApp ? OVRA_BINARY : MINIBROWSER, args: ['--automation'] } } },
   })) as { sessionId: string };
   const s = `/session/${session.sessionId}`;
   const bundle = await bundleHarness();
