@@ -1,13 +1,13 @@
-// Start of build/ovra to the library page showing in its window, the
+// Start of build/ovra to the start page showing in its window, the
 // executable's size and the resident memory of the app's processes after
 // start. The app starts as a user starts it (no automation); the clock stops
-// when the window's header shows the page's text and icons on the X screen,
-// which is later than the page's own first paint: the frame still has to
-// reach the window.
-// The start page's documents carry a build-time picture of it, painted
-// before the app's code loads. So the figure for the app itself is taken
-// too: a fresh profile opens with the welcome dialog over the library, which
-// only the app draws, and its backdrop dims the header.
+// when the window's header shows on the X screen, which is later than the
+// page's own first paint: the frame still has to reach the window.
+// Two figures, since the start documents carry a build-time outline of the
+// frame (header, placeholders, no text) painted before the app's code loads:
+// when that outline is on screen, and when the app itself has rendered. For
+// the second, a fresh profile opens with the welcome dialog over the
+// library, which only the app draws, and its backdrop dims the header.
 // "Warm" as in the budget: the disk and graphics shader caches are kept
 // between runs, while each run gets a fresh, empty profile.
 
@@ -104,7 +104,7 @@ async function main(): Promise<void> {
     const runs = [];
     for (let run = 0; run < RUNS; run++) runs.push(await startOnce(cache));
     report('first_start_cold_caches', [first.ms], 'ms');
-    report('start_to_library_shown_warm', runs.map((r) => r.ms), 'ms', { kind: 'max', value: 800 });
+    report('start_to_outline_shown_warm', runs.map((r) => r.ms), 'ms', { kind: 'max', value: 800 });
     report('start_to_app_rendered_warm', runs.map((r) => r.appMs), 'ms');
     report('resident_memory_host_process', runs.map((r) => r.hostMiB), 'MiB');
     report('resident_memory_all_processes', runs.map((r) => r.totalMiB), 'MiB');

@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { collectPageErrors, launchChromiumBrowser } from '../lib/chromium';
+import { eventually } from '../lib/eventually';
 import { startStaticServer, type StaticServer } from '../lib/staticServer';
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
@@ -97,7 +98,7 @@ describe('command palette', () => {
     await palette(page).waitFor();
     // The current destination is marked and the first row selected.
     const current = palette(page).locator('[data-active-destination]');
-    await expect(current.getAttribute('data-command-id')).resolves.toBe('nav.library');
+    await eventually(() => current.getAttribute('data-command-id'), 'nav.library');
     await shot(page, 'palette-grouped');
 
     await page.keyboard.press('Escape');
@@ -106,7 +107,7 @@ describe('command palette', () => {
     await page.keyboard.press('Control+Shift+P');
     await palette(page).waitFor();
     await page.keyboard.type('pod');
-    await expect(paletteRows(page).first().innerText()).resolves.toBe('Podcasts');
+    await eventually(() => paletteRows(page).first().innerText(), 'Podcasts');
     await page.keyboard.type('x');
     await palette(page).getByText('No results').waitFor();
     await page.keyboard.press('Backspace');
@@ -114,15 +115,19 @@ describe('command palette', () => {
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('gs');
-    const titles = await paletteRows(page).allInnerTexts();
-    expect(titles.indexOf('Go to Settings')).toBe(titles.indexOf('Go to AI settings') - 1);
+    // Settings ranks right above AI settings once the rows show the new query.
+    const rankOfAiAfterSettings = async () => {
+      const titles = await paletteRows(page).allInnerTexts();
+      return titles.includes('Go to Settings') ? titles.indexOf('Go to AI settings') - titles.indexOf('Go to Settings') : null;
+    };
+    await eventually(rankOfAiAfterSettings, 1);
 
     // Down from the first row, wrapping from the top to the bottom with Up.
     await page.keyboard.press('ArrowUp');
-    await expect(paletteRows(page).last().getAttribute('aria-selected')).resolves.toBe('true');
+    await eventually(() => paletteRows(page).last().getAttribute('aria-selected'), 'true');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
-    await expect(paletteRows(page).nth(1).getAttribute('aria-selected')).resolves.toBe('true');
+    await eventually(() => paletteRows(page).nth(1).getAttribute('aria-selected'), 'true');
     const target = await paletteRows(page).nth(1).getAttribute('data-command-id');
     expect(target).toBe('nav.settings');
     await page.keyboard.press('Enter');
@@ -154,8 +159,8 @@ describe('narrow windows', () => {
   it('moves through the bottom bar and the cluster tabs', async () => {
     const page = await open('/library', { viewport: phone });
     const bar = page.getByRole('navigation', { name: 'Main navigation' });
-    await expect(bar.getByRole('link').allInnerTexts()).resolves.toEqual(['My Studio', 'Listen', 'Discover', 'Learn', 'Clubs']);
-    await expect(bar.getByRole('link', { name: 'My Studio' }).getAttribute('aria-current')).resolves.toBe('page');
+    await eventually(() => bar.getByRole('link').allInnerTexts(), ['My Studio', 'Listen', 'Discover', 'Learn', 'Clubs']);
+    await eventually(() => bar.getByRole('link', { name: 'My Studio' }).getAttribute('aria-current'), 'page');
     await shot(page, 'phone-library');
 
     await bar.getByRole('link', { name: 'Listen' }).click();
@@ -164,7 +169,7 @@ describe('narrow windows', () => {
     await bar.getByRole('link', { name: 'Listen' }).and(page.locator('[aria-current="page"]')).waitFor();
 
     const tabs = page.getByRole('navigation', { name: 'Listen' });
-    await expect(tabs.getByRole('link').allInnerTexts()).resolves.toEqual(['Audiobooks', 'Podcasts', 'Radio']);
+    await eventually(() => tabs.getByRole('link').allInnerTexts(), ['Audiobooks', 'Podcasts', 'Radio']);
     await tabs.getByRole('link', { name: 'Podcasts' }).click();
     await page.waitForURL(`${server.origin}/podcasts`);
     await tabs.getByRole('link', { name: 'Podcasts' }).and(page.locator('[aria-current="page"]')).waitFor();
@@ -173,7 +178,7 @@ describe('narrow windows', () => {
 
   it('has no bottom bar on wide windows', async () => {
     const page = await open('/library', { viewport: { width: 1280, height: 800 } });
-    await expect(page.getByRole('navigation', { name: 'Main navigation' }).isVisible()).resolves.toBe(false);
+    await eventually(() => page.getByRole('navigation', { name: 'Main navigation' }).isVisible(), false);
   });
 });
 
@@ -184,16 +189,16 @@ describe('feature modules', () => {
       await page.getByRole('switch', { name }).uncheck();
     }
     const bar = page.getByRole('navigation', { name: 'Main navigation' });
-    await expect(bar.getByRole('link').allInnerTexts()).resolves.toEqual(['My Studio', 'Listen', 'Discover', 'Learn']);
+    await eventually(() => bar.getByRole('link').allInnerTexts(), ['My Studio', 'Listen', 'Discover', 'Learn']);
 
     // Listening stays through podcasts; its tab row loses audiobooks.
     await bar.getByRole('link', { name: 'Listen' }).click();
     const tabs = page.getByRole('navigation', { name: 'Listen' });
-    await expect(tabs.getByRole('link').allInnerTexts()).resolves.toEqual(['Podcasts', 'Radio']);
+    await eventually(() => tabs.getByRole('link').allInnerTexts(), ['Podcasts', 'Radio']);
 
     await page.reload();
     await appRendered(page);
-    await expect(tabs.getByRole('link').allInnerTexts()).resolves.toEqual(['Podcasts', 'Radio']);
+    await eventually(() => tabs.getByRole('link').allInnerTexts(), ['Podcasts', 'Radio']);
     await page.keyboard.press('Control+Shift+P');
     await palette(page).waitFor();
     const ids = await paletteRows(page).evaluateAll((rows) => rows.map((r) => r.getAttribute('data-command-id')));
@@ -209,7 +214,7 @@ describe('feature modules', () => {
     await page.waitForURL(`${server.origin}/library`);
     const bar = page.getByRole('navigation', { name: 'Main navigation' });
     await bar.getByRole('link', { name: 'Listen' }).waitFor();
-    await expect(bar.getByRole('link').allInnerTexts()).resolves.toEqual(['My Studio', 'Listen']);
+    await eventually(() => bar.getByRole('link').allInnerTexts(), ['My Studio', 'Listen']);
     await page.goto(`${server.origin}/settings/general`);
     await page.getByRole('link', { name: /Workspace/ }).getByText('Listener').waitFor();
   });
@@ -220,17 +225,17 @@ describe('theme', () => {
     const page = await open('/settings/general');
     const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
     await page.emulateMedia({ colorScheme: 'light' });
-    await expect(theme()).resolves.toBe('light');
+    await eventually(() => theme(), 'light');
 
     await page.getByRole('radio', { name: 'Dark' }).click();
-    await expect(theme()).resolves.toBe('dark');
+    await eventually(() => theme(), 'dark');
     await shot(page, 'general-dark');
     await page.reload();
     await appRendered(page);
-    await expect(theme()).resolves.toBe('dark');
+    await eventually(() => theme(), 'dark');
 
     await page.getByRole('radio', { name: 'System' }).click();
-    await expect(theme()).resolves.toBe('light');
+    await eventually(() => theme(), 'light');
     await page.emulateMedia({ colorScheme: 'dark' });
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
     await page.emulateMedia({ colorScheme: 'light' });
@@ -255,17 +260,15 @@ describe('app lock', () => {
 
     await page.reload();
     await page.getByRole('heading', { name: 'Ovra is locked' }).waitFor();
-    await expect(page.locator('#main').count()).resolves.toBe(0);
+    await eventually(() => page.locator('#main').count(), 0);
     await shot(page, 'locked');
     // Commands stay asleep behind the lock.
     await page.keyboard.press('Control+Shift+P');
     await page.keyboard.press('?');
-    await expect(page.getByRole('dialog').count()).resolves.toBe(0);
+    await eventually(() => page.getByRole('dialog').count(), 0);
     await typePin(page, '4321');
     await page.getByText('Wrong PIN. Try again.').waitFor();
-    await expect(page.locator('[data-ovra-applock] [role="img"]').getAttribute('aria-label')).resolves.toBe(
-      '0 of 4 digits entered',
-    );
+    await eventually(() => page.locator('[data-ovra-applock] [role="img"]').getAttribute('aria-label'), '0 of 4 digits entered');
     await page.keyboard.type('1234');
     await page.getByRole('heading', { level: 1, name: 'Settings' }).waitFor();
 
@@ -299,9 +302,13 @@ describe('app lock', () => {
       await page.keyboard.type('1111');
       await page.getByText(/Wrong PIN|Try again in/).waitFor();
     }
-    await page.getByText(/Try again in 1 second/).waitFor();
-    await expect(page.getByRole('button', { name: '5', exact: true }).isDisabled()).resolves.toBe(true);
-    await page.getByRole('button', { name: '5', exact: true }).waitFor({ state: 'visible' });
+    // The wait is announced and the pad refuses digits in the same frame;
+    // read both at once, since the wait lasts only a second.
+    await page.waitForFunction(
+      () =>
+        /Try again in 1 second/.test(document.body.innerText) &&
+        (document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled,
+    );
     await page.waitForFunction(() => !(document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled);
     await page.keyboard.type('0000');
     await page.getByRole('heading', { level: 1, name: 'My Studio' }).waitFor();
@@ -365,30 +372,37 @@ describe('shortcut reference', () => {
 });
 
 describe('start page', () => {
-  const header = (page: Page) => page.locator('[data-ovra-boot] header');
+  const outline = (page: Page) => page.locator('[data-ovra-boot]');
 
   // A page whose application bundle never arrives: only the document and its
   // pre-paint script run, as in the moments before the app starts.
-  async function withoutApp(): Promise<Page> {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  async function withoutApp(viewport = { width: 800, height: 600 }): Promise<Page> {
+    const context = await browser.newContext({ viewport });
     contexts.push(context);
     await context.route(/\/static\/[^/]+\.js$/, (route) => route.abort());
     return context.newPage();
   }
 
-  it('paints the library from the document before the app runs, then hands over to the app', async () => {
+  it('paints an outline of the frame without words before the app runs, then hands over to the app', async () => {
     const still = await withoutApp();
     await still.goto(`${server.origin}/library`);
-    await expect(header(still).locator('h1').textContent()).resolves.toBe('My Studio');
-    await expect(header(still).isVisible()).resolves.toBe(true);
+    await outline(still).locator('header').waitFor();
+    await eventually(() => outline(still).locator('header').isVisible(), true);
+    // Nothing the app could contradict: no text, in any language.
+    await eventually(() => outline(still).innerText(), '');
     // A picture only: nothing in it can be focused or read out.
-    await expect(still.locator('[data-ovra-boot]').getAttribute('aria-hidden')).resolves.toBe('true');
-    await expect(still.locator('[data-ovra-boot]').evaluate((boot) => (boot as HTMLElement).inert)).resolves.toBe(true);
+    await eventually(() => outline(still).getAttribute('aria-hidden'), 'true');
+    await eventually(() => outline(still).evaluate((boot) => (boot as HTMLElement).inert), true);
     await shot(still, 'start-before-app');
+    const narrow = await withoutApp({ width: 390, height: 844 });
+    await narrow.goto(`${server.origin}/library`);
+    await eventually(() => outline(narrow).locator('nav').isVisible(), true);
+    await shot(narrow, 'start-before-app-narrow');
 
     const page = await open('/library');
-    await expect(page.locator('header').count()).resolves.toBe(1);
-    await expect(page.getByRole('heading', { level: 1, name: 'My Studio' }).count()).resolves.toBe(1);
+    await eventually(() => outline(page).count(), 0);
+    await eventually(() => page.locator('header').count(), 1);
+    await eventually(() => page.getByRole('heading', { level: 1, name: 'My Studio' }).count(), 1);
   });
 
   it('keeps the picture hidden while the app is locked', async () => {
@@ -396,8 +410,8 @@ describe('start page', () => {
     await page.goto(`${server.origin}/library`);
     await page.evaluate(() => localStorage.setItem('ovra.applock.v1', '{"v":1}'));
     await page.reload();
-    await header(page).waitFor({ state: 'attached' });
-    await expect(header(page).isVisible()).resolves.toBe(false);
+    await outline(page).locator('header').waitFor({ state: 'attached' });
+    await eventually(() => outline(page).locator('header').isVisible(), false);
   });
 });
 
@@ -411,6 +425,6 @@ describe('welcome overlay', () => {
     await dialog.waitFor({ state: 'hidden' });
     await page.reload();
     await appRendered(page);
-    await expect(dialog.count()).resolves.toBe(0);
+    await eventually(() => dialog.count(), 0);
   });
 });

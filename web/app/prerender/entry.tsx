@@ -1,9 +1,8 @@
-// Drawn at build time: the start page as the app's first render shows it,
-// so a document can paint before its scripts have run.
+// Drawn at build time: the outline of the start page's frame, so a document
+// can paint before its scripts have run.
 import { renderToString } from 'react-dom/server';
-import { App } from '../App';
-import { START_PAGE } from './startPage';
+import { BootSkeleton } from './BootSkeleton';
 
-export function renderStartPage(win: Window): string {
-  return renderToString(<App location={START_PAGE} win={win} />);
+export function renderStartPage(): string {
+  return renderToString(<BootSkeleton />);
 }

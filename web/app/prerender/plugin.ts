@@ -1,15 +1,13 @@
-// Puts the start page's first render into the documents that open on it.
-// After the client build, the same sources are built once more for Node and
-// rendered with a happy-dom window as \`window\` and \`document\` but no global
-// storage: the render of a profile with no lock, no welcome and the built-in
-// settings, which is what a returning user's first render shows until their
-// settings arrive.
+// Puts the outline of the start page's frame into the documents that open on
+// it. After the client build, the outline is built once more for Node and
+// rendered to markup; its class names match the client's stylesheet, which
+// carries its rules.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { build, type Plugin, type ResolvedConfig } from 'vite';
 import { injectBootMarkup } from './bootMarkup';
-import { START_DOCUMENTS, START_PAGE } from './startPage';
+import { START_DOCUMENTS } from './startPage';
 
 export interface PrerenderOptions {
   configFile: string;
@@ -18,23 +16,11 @@ export interface PrerenderOptions {
   serverOutDir: string;
 }
 
-type RenderModule = { renderStartPage(win: Window): string };
+type RenderModule = { renderStartPage(): string };
 
-async function renderWithDom(serverEntry: string): Promise<string> {
-  const { Window } = await import('happy-dom');
-  const win = new Window({ url: `http://localhost${START_PAGE}` });
-  const saved = { window: globalThis.window, document: globalThis.document, navigator: globalThis.navigator };
-  // Module code of the app may look at these while it loads.
-  Object.assign(globalThis, { window: win, document: win.document });
-  Object.defineProperty(globalThis, 'navigator', { value: win.navigator, configurable: true, writable: true });
-  try {
-    const module = (await import(`${pathToFileURL(serverEntry).href}?t=${Date.now()}`)) as RenderModule;
-    return module.renderStartPage(win as unknown as Window);
-  } finally {
-    Object.assign(globalThis, { window: saved.window, document: saved.document });
-    Object.defineProperty(globalThis, 'navigator', { value: saved.navigator, configurable: true, writable: true });
-    await win.happyDOM.close();
-  }
+async function renderStartPage(serverEntry: string): Promise<string> {
+  const module = (await import(`${pathToFileURL(serverEntry).href}?t=${Date.now()}`)) as RenderModule;
+  return module.renderStartPage();
 }
 
 export function prerenderStartPage(options: PrerenderOptions): Plugin {
@@ -59,7 +45,7 @@ export function prerenderStartPage(options: PrerenderOptions): Plugin {
         },
         ssr: { noExternal: true },
       });
-      const markup = await renderWithDom(join(options.serverOutDir, 'entry.mjs'));
+      const markup = await renderStartPage(join(options.serverOutDir, 'entry.mjs'));
       for (const name of START_DOCUMENTS) {
         const file = join(resolve(config.root, config.build.outDir), name);
         writeFileSync(file, injectBootMarkup(readFileSync(file, 'utf8'), markup));

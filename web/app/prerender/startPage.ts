@@ -1,4 +1,3 @@
-// The page a start lands on ("/" and "/index.html" lead here), and the
-// documents that open on it, which carry its first render.
-export const START_PAGE = '/library';
+// The documents a start opens ("/", "/index.html" and "/library"), which
+// carry the outline of the frame.
 export const START_DOCUMENTS = ['index.html', 'library/index.html'] as const;
