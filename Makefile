@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 PREFIX ?= $(HOME)/.local
 JOBS ?= $(shell nproc)
-WEB_SOURCES := $(shell find web packages/renderer/src scripts/build-settings.mjs -type f \
+WEB_SOURCES := $(shell find web packages/renderer/src packages/renderer/package.json scripts/build-settings.mjs -type f \
 	-not -path 'web/out/*' -not -name '*.test.ts' -not -name '*.test.tsx' 2>/dev/null)
 
 .PHONY: all deps build web host run test test-unit test-host test-e2e bench install clean

@@ -1,14 +1,8 @@
 import { defineConfig } from 'vitest/config';
-import { fileURLToPath } from 'node:url';
 
 // Unit tests run in Node; a file that needs a DOM opts in with
 // `// @vitest-environment happy-dom` on its first line.
 export default defineConfig({
-  resolve: {
-    alias: {
-      '@ovra/renderer': fileURLToPath(new URL('./packages/renderer/src/index.ts', import.meta.url)),
-    },
-  },
   test: {
     include: ['web/**/*.test.{ts,tsx}', 'packages/**/*.test.ts', 'bench/**/*.test.ts'],
     exclude: ['**/node_modules/**', 'web/out/**', 'build/**'],

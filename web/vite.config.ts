@@ -5,7 +5,7 @@ import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { resolveBuildSettings } from '../scripts/build-settings.mjs';
 import { ROUTE_PATHS } from './app/routePaths';
-import { pdfResources } from '../packages/renderer/pdfResources';
+import { pdfResources } from '@ovra/renderer/pdf-resources';
 import { prerenderStartPage } from './app/prerender/plugin';
 
 const settings = resolveBuildSettings();
@@ -43,11 +43,6 @@ export default defineConfig({
   ],
   define: {
     __OVRA_BUILD_SETTINGS__: JSON.stringify(settings),
-  },
-  resolve: {
-    alias: {
-      '@ovra/renderer': fileURLToPath(new URL('../packages/renderer/src/index.ts', import.meta.url)),
-    },
   },
   build: {
     outDir: 'out',

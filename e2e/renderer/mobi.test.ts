@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { describeWith, file } from '../lib/requirements';
-import { makeEpub3 } from '../../packages/renderer/src/testing/fixtures';
+import { makeEpub3 } from '@ovra/renderer/testing';
 import { openHarness, type HarnessPage } from './lib/chromium';
 
 /* eslint-disable @typescript-eslint/no-explicit-any */

@@ -4,8 +4,6 @@
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
 
-const root = fileURLToPath(new URL('../../..', import.meta.url));
-
 export async function bundleHarness(): Promise<string> {
   const result = await build({
     entryPoints: [fileURLToPath(new URL('./entry.ts', import.meta.url))],
@@ -15,7 +13,6 @@ export async function bundleHarness(): Promise<string> {
     target: 'safari16',
     write: false,
     logLevel: 'silent',
-    alias: { '@ovra/renderer': `${root}packages/renderer/src/index.ts` },
   });
   const out = result.outputFiles[0];
   if (!out) throw new Error('harness bundle produced no output');

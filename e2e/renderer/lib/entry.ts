@@ -2,8 +2,6 @@
 // loaded into a browser page by the tests.
 
 export * as engine from '@ovra/renderer';
-export * as fixtures from '../../../packages/renderer/src/testing/fixtures';
-export { makePdf } from '../../../packages/renderer/src/testing/pdfWriter';
-export { openBookFile } from '../../../packages/renderer/src/openFile';
-export { cfiFor, resolveCfi } from '../../../packages/renderer/src/cfi';
-export { readArchiveEntries, readArchiveEntry } from '../../../packages/renderer/src/archive';
+export * as fixtures from '@ovra/renderer/testing';
+export { makePdf } from '@ovra/renderer/testing';
+export { cfiFor, openBookFile, readArchiveEntries, readArchiveEntry, resolveCfi } from '@ovra/renderer/testing/parts';

@@ -3,23 +3,10 @@
 
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { normalize } from 'node:path';
+import { pdfResourceFile, pdfResourceType } from '@ovra/renderer/pdf-resources';
 
-const root = fileURLToPath(new URL('../../..', import.meta.url));
-const TYPES: Record<string, string> = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-  '.bcmap': 'application/octet-stream', '.pfb': 'application/octet-stream', '.ttf': 'font/ttf',
-};
-
-/** `/pdfjs/…` maps onto the PDF renderer's files: worker, maps, fonts and layer styles. */
-function pdfResource(path: string): string | null {
-  const rest = path.slice('/pdfjs/'.length);
-  if (rest === 'pdf.worker.mjs') return join(root, 'node_modules/pdfjs-dist/build/pdf.worker.mjs');
-  if (rest.endsWith('.css')) return join(root, 'packages/renderer/pdf-resources', rest);
-  if (rest.startsWith('cmaps/') || rest.startsWith('standard_fonts/')) return join(root, 'node_modules/pdfjs-dist', rest);
-  return null;
-}
+const PDF_BASE = '/pdfjs/';
 
 export interface HarnessServer {
   url: string;
@@ -40,10 +27,10 @@ export async function startServer(bundle: string): Promise<HarnessServer> {
         res.end(bundle);
         return;
       }
-      const file = path.startsWith('/pdfjs/') ? pdfResource(path) : null;
+      const file = path.startsWith(PDF_BASE) ? pdfResourceFile(path.slice(PDF_BASE.length)) : null;
       if (!file) throw new Error('not found');
       const body = await readFile(file);
-      res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(200, { 'content-type': pdfResourceType(file) });
       res.end(body);
     } catch {
       res.writeHead(404);

@@ -3,7 +3,7 @@
 
 import { normalizeBookMetadata } from './metadata';
 import { openBookFile } from './openFile';
-import { publishPdfBaseUrl, loadMakePDF } from './pdfLoader';
+import { pdfBookMaker } from './pdf/loader';
 import { cfisForSection, extractSectionBlocks, getBookCover } from './textExtraction';
 import type { HeadlessBook } from './types';
 
@@ -11,7 +11,6 @@ export const HIDDEN_CONTAINER_STYLE =
   'position:fixed;left:-99999px;top:0;width:1px;height:1px;overflow:hidden;visibility:hidden;pointer-events:none;';
 
 export async function createHeadlessBook(file: File | Blob, options: { pdfBaseUrl?: string } = {}): Promise<HeadlessBook> {
-  if (options.pdfBaseUrl) publishPdfBaseUrl(options.pdfBaseUrl);
   const named = file instanceof File ? file : new File([file], 'book.epub', { type: file.type });
   const container = document.createElement('div');
   container.setAttribute('aria-hidden', 'true');
@@ -19,7 +18,7 @@ export async function createHeadlessBook(file: File | Blob, options: { pdfBaseUr
   document.body.append(container);
   let book;
   try {
-    book = await openBookFile(named, { makePDF: loadMakePDF });
+    book = await openBookFile(named, { makePDF: pdfBookMaker(options.pdfBaseUrl) });
   } catch (e) {
     container.remove();
     throw e;

@@ -1,8 +1,9 @@
 // The book engine: the only door through which the app reaches the renderer.
 
+/// <reference path="./foliate.d.ts" />
+
 export { openBook } from './openBook';
 export { createHeadlessBook } from './headless';
-export { publishPdfBaseUrl } from './pdfLoader';
 export { DEFAULT_LAYOUT_CONFIG, DEFAULT_THEME, buildLayoutStyleSheet, mergeLayoutConfig, resolveLayoutConfig } from './layoutConfig';
 export { DEFAULT_ANNOTATION_COLOR, HIGHLIGHT_COLORS, normalizeAnnotationStyle, normalizeAnnotationOverlay } from './annotations';
 export { cfiNodeFilter } from './nodeFilters';

@@ -15,7 +15,7 @@ import { normalizeBookMetadata, normalizeToc } from './metadata';
 import { makeTextWalker, searchNodeFilter } from './nodeFilters';
 import { openBookFile } from './openFile';
 import { OverlayManager } from './overlays';
-import { loadMakePDF, publishPdfBaseUrl } from './pdfLoader';
+import { pdfBookMaker } from './pdf/loader';
 import { groupSearchResults, type RawSearchItem } from './searchResults';
 import { guardSectionLoads } from './sectionGuard';
 import { attachSectionInput, rangeRect } from './sectionInput';
@@ -41,9 +41,8 @@ function applyManga(el: HTMLElement, book: { dir?: string; rendition?: { spread?
 }
 
 export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
-  if (options.pdfBaseUrl) publishPdfBaseUrl(options.pdfBaseUrl);
   const file = options.file instanceof File ? options.file : new File([options.file], 'book.epub', { type: options.file.type });
-  const book = await openBookFile(file, { makePDF: loadMakePDF });
+  const book = await openBookFile(file, { makePDF: pdfBookMaker(options.pdfBaseUrl) });
   const engine = new BookEngine(book);
   const fixed = engine.isFixedLayout;
   let config: LayoutConfig = resolveLayoutConfig(options.config);

@@ -4,6 +4,7 @@
 import { readArchiveEntries, readArchiveEntry } from './archive';
 import { repairEpubSeries } from './epubSeries';
 import { BookOpenError, DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
+import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './rendererBook';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
@@ -24,7 +25,7 @@ export type BookInput = File | Blob | string | DirectoryEntryLike;
 
 export interface OpenFileOptions {
   /** Builds the PDF adaptor's book; injected so PDFs load their own code only when met. */
-  makePDF?: (file: Blob) => Promise<RendererBook>;
+  makePDF?: PdfBookMaker;
 }
 
 const MAX_ENTRIES = 20_000;

@@ -5,38 +5,26 @@
 import type { PDFDocumentProxy, PDFPageProxy, PageViewport } from 'pdfjs-dist';
 import { injectCsp, sectionCsp } from '../csp';
 import { PDF_IMAGES_ATTR } from '../markers';
-import { getPdfBaseUrl } from '../pdfLoader';
 import type { RendererBook, RendererSection } from '../rendererBook';
 import { imageBoxes, type OpCodes } from './imageBoxes';
 import { resolvePdfDestination } from './destinations';
 import { pdfMetadata, type XmpLike } from './pdfMetadata';
+import { PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames';
 
 type PdfJs = typeof import('pdfjs-dist');
 
-let pdfjsPromise: Promise<PdfJs> | null = null;
-let layerCss: Promise<string> | null = null;
-
-/** Where the worker, character maps, fonts and layer styles are served from. */
-function resourceBase(): string {
-  return getPdfBaseUrl() ?? new URL('/pdfjs/', location.href).href;
+export interface MakePdfOptions {
+  /** Absolute URL, ending in a slash, where the worker, character maps, fonts and layer styles are served. */
+  baseUrl: string;
 }
 
-async function loadPdfJs(): Promise<PdfJs> {
-  pdfjsPromise ??= import('pdfjs-dist').then((pdfjs) => {
-    pdfjs.GlobalWorkerOptions.workerSrc = `${resourceBase()}pdf.worker.mjs`;
-    return pdfjs;
-  });
-  return pdfjsPromise;
-}
-
-function loadLayerCss(): Promise<string> {
-  const base = resourceBase();
+/** The text and annotation layers' rules; a missing file leaves its layer unstyled. */
+async function loadLayerCss(baseUrl: string): Promise<string> {
   const get = (name: string) =>
-    fetch(base + name)
+    fetch(baseUrl + name)
       .then((r) => (r.ok ? r.text() : ''))
       .catch(() => '');
-  layerCss ??= Promise.all([get('text_layer_builder.css'), get('annotation_layer_builder.css')]).then((x) => x.join('\n'));
-  return layerCss;
+  return (await Promise.all(PDF_LAYER_STYLES.map(get))).join('\n');
 }
 
 const escapeHtml = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
@@ -179,16 +167,18 @@ function rangeTransport(pdfjs: PdfJs, file: Blob) {
   return transport;
 }
 
-export async function makePDF(file: Blob): Promise<RendererBook> {
-  const pdfjs = await loadPdfJs();
-  const base = resourceBase();
-  const css = await loadLayerCss();
+export async function makePDF(file: Blob, { baseUrl }: MakePdfOptions): Promise<RendererBook> {
+  const [pdfjs, css] = await Promise.all([import('pdfjs-dist'), loadLayerCss(baseUrl)]);
+  // pdf.js takes its worker's address from its own global, read while
+  // getDocument creates the worker; set right before the call, it is the
+  // address this document was opened with.
+  pdfjs.GlobalWorkerOptions.workerSrc = baseUrl + PDF_WORKER;
   const pdf: PDFDocumentProxy = await pdfjs.getDocument({
     range: rangeTransport(pdfjs, file),
     length: file.size,
-    cMapUrl: `${base}cmaps/`,
+    cMapUrl: baseUrl + PDF_CMAPS,
     cMapPacked: true,
-    standardFontDataUrl: `${base}standard_fonts/`,
+    standardFontDataUrl: baseUrl + PDF_STANDARD_FONTS,
     isEvalSupported: false,
     enableXfa: false,
     disableAutoFetch: true,

@@ -1,0 +1,54 @@
+// The PDF renderer's worker, character maps, standard fonts and layer styles:
+// which file answers each served name, and a build step for the web app that
+// copies them under "/pdfjs/" in its output and serves them from the
+// development server. Runs in Node, never in the page.
+
+import { cpSync, existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, extname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Plugin } from 'vite';
+import { DEFAULT_PDF_RESOURCE_PATH, PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames';
+
+export { DEFAULT_PDF_RESOURCE_PATH };
+
+const styles = fileURLToPath(new URL('./styles', import.meta.url));
+const pdfjs = dirname(createRequire(import.meta.url).resolve('pdfjs-dist/package.json'));
+const WORKER_SOURCE = join(pdfjs, 'build/pdf.worker.min.mjs');
+const DATA_FILE = new RegExp(`^(${PDF_CMAPS}|${PDF_STANDARD_FONTS})[\\w.-]+$`);
+
+const CONTENT_TYPES: Record<string, string> = { '.mjs': 'text/javascript', '.css': 'text/css', '.ttf': 'font/ttf' };
+
+/** The file served for `name` (a path below the resource base), or null for a name we do not serve. */
+export function pdfResourceFile(name: string): string | null {
+  if (name === PDF_WORKER) return WORKER_SOURCE;
+  if ((PDF_LAYER_STYLES as readonly string[]).includes(name)) return join(styles, name);
+  if (DATA_FILE.test(name)) return join(pdfjs, name);
+  return null;
+}
+
+/** Character maps and font programs are plain bytes to the renderer. */
+export const pdfResourceType = (file: string): string => CONTENT_TYPES[extname(file)] ?? 'application/octet-stream';
+
+export function pdfResources(): Plugin {
+  return {
+    name: 'ovra-pdf-resources',
+    // The build for Node that draws the start page needs none of these.
+    apply: (_config, env) => !env.isSsrBuild,
+    configureServer(server) {
+      server.middlewares.use(DEFAULT_PDF_RESOURCE_PATH, (req, res, next) => {
+        const file = pdfResourceFile(decodeURIComponent((req.url ?? '').replace(/^\//, '').split('?')[0] ?? ''));
+        if (!file || !existsSync(file)) return next();
+        res.setHeader('Content-Type', pdfResourceType(file));
+        res.end(readFileSync(file));
+      });
+    },
+    writeBundle(options) {
+      const out = join(options.dir ?? 'out', DEFAULT_PDF_RESOURCE_PATH);
+      cpSync(WORKER_SOURCE, join(out, PDF_WORKER));
+      cpSync(join(pdfjs, PDF_CMAPS), join(out, PDF_CMAPS), { recursive: true });
+      cpSync(join(pdfjs, PDF_STANDARD_FONTS), join(out, PDF_STANDARD_FONTS), { recursive: true });
+      for (const name of PDF_LAYER_STYLES) cpSync(join(styles, name), join(out, name));
+    },
+  };
+}

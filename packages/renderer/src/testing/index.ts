@@ -1,0 +1,5 @@
+// Books built in code for tests and benchmarks, in Node or in a page.
+
+export * from './fixtures';
+export { DEFAULT_PDF, makePdf, type PdfPageSpec, type PdfSpec } from './pdfWriter';
+export { crc32, writeZip, type ZipEntry } from './zipWriter';
