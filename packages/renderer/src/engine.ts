@@ -5,6 +5,7 @@
 import { TOCProgress } from 'foliate-js/progress.js';
 import { Overlayer } from 'foliate-js/overlayer.js';
 import { cfiFor, isCfi, resolveCfi } from './cfi';
+import { NavigationError } from './errors';
 import { SectionWeights } from './progress';
 import type { RendererBook, ResolvedTarget } from './rendererBook';
 import type { BookLocation, Relocation } from './types';
@@ -187,28 +188,38 @@ export class BookEngine {
     return null;
   }
 
-  resolveNavigation(target: BookLocation): ResolvedTarget | null | Promise<ResolvedTarget | null> {
-    try {
-      if (typeof target === 'number') return Number.isInteger(target) && target >= 0 && target < this.book.sections.length ? { index: target } : null;
-      if (typeof target === 'object' && target && typeof target.fraction === 'number') {
-        const [index, within] = this.weights.locate(target.fraction);
-        return { index, anchor: within };
-      }
-      if (isCfi(target)) {
-        const r = resolveCfi(this.book, target);
-        return r.index >= 0 ? r : null;
-      }
-      if (typeof target === 'string') return Promise.resolve(this.book.resolveHref(target)).catch(() => null);
-    } catch {
-      // An unresolvable target goes nowhere.
-    }
-    return null;
+  private isSectionIndex(index: number): boolean {
+    return Number.isInteger(index) && index >= 0 && index < this.book.sections.length;
   }
 
+  /** The book's answer for `target`, which may throw; null for what names no place. */
+  private locate(target: BookLocation): ResolvedTarget | null | Promise<ResolvedTarget | null> {
+    if (typeof target === 'number') return { index: target };
+    if (typeof target === 'string') return isCfi(target) ? resolveCfi(this.book, target) : this.book.resolveHref(target);
+    if (!target || !Number.isFinite(target.fraction)) return null;
+    const [index, within] = this.weights.locate(target.fraction);
+    return { index, anchor: within };
+  }
+
+  /**
+   * Where `target` is in the book, or null when the book has no such place.
+   * Rejects with a NavigationError when the book fails to resolve it.
+   */
+  async resolveNavigation(target: BookLocation): Promise<ResolvedTarget | null> {
+    let resolved: ResolvedTarget | null;
+    try {
+      resolved = await this.locate(target);
+    } catch (cause) {
+      throw new NavigationError(target, cause);
+    }
+    return resolved && this.isSectionIndex(resolved.index) ? resolved : null;
+  }
+
+  /** Goes to `target`; null when the book has no such place. Rejects with a NavigationError when it cannot be resolved. */
   async goTo(target: BookLocation): Promise<ResolvedTarget | null> {
     const navigation = ++this.navigations;
     const resolved = await this.resolveNavigation(target);
-    if (!resolved || resolved.index < 0) return null;
+    if (!resolved) return null;
     const turn = this.navigating.then(async () => {
       if (navigation !== this.navigations) return;
       if (this.isFixedLayout) this.fxlTarget = resolved.index;
@@ -219,10 +230,21 @@ export class BookEngine {
     return resolved;
   }
 
+  /** Like `goTo`, but a navigation error goes to `report`; true when it went. */
+  async goToOrReport(target: BookLocation, report: (error: NavigationError) => void): Promise<boolean> {
+    try {
+      return (await this.goTo(target)) !== null;
+    } catch (error) {
+      if (!(error instanceof NavigationError)) throw error;
+      report(error);
+      return false;
+    }
+  }
+
   /** The body-text landmark, else the first linear section. */
-  async goToTextStart(): Promise<void> {
+  async goToTextStart(report: (error: NavigationError) => void): Promise<void> {
     const landmark = this.book.landmarks?.find((m) => m.type?.includes('bodymatter') || m.type?.includes('text'));
-    if (landmark?.href && (await this.goTo(landmark.href))) return;
+    if (landmark?.href && (await this.goToOrReport(landmark.href, report))) return;
     const first = this.book.sections.findIndex((s) => s.linear !== 'no');
     await this.renderer.goTo({ index: Math.max(0, first) });
   }

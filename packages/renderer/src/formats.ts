@@ -3,10 +3,6 @@
 
 export type BookFormat = 'cbz' | 'fbz' | 'epub' | 'pdf' | 'mobi' | 'fb2';
 
-export class BookOpenError extends Error {
-  override name = 'BookOpenError';
-}
-
 export const FILE_NOT_FOUND = 'File not found';
 export const FILE_TYPE_NOT_SUPPORTED = 'File type not supported';
 

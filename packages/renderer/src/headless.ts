@@ -5,12 +5,12 @@ import { normalizeBookMetadata } from './metadata';
 import { openBookFile } from './openFile';
 import { pdfBookMaker } from './pdf/loader';
 import { cfisForSection, extractSectionBlocks, getBookCover } from './textExtraction';
-import type { HeadlessBook } from './types';
+import type { HeadlessBook, HeadlessBookOptions } from './types';
 
 export const HIDDEN_CONTAINER_STYLE =
   'position:fixed;left:-99999px;top:0;width:1px;height:1px;overflow:hidden;visibility:hidden;pointer-events:none;';
 
-export async function createHeadlessBook(file: File | Blob, options: { pdfBaseUrl?: string } = {}): Promise<HeadlessBook> {
+export async function createHeadlessBook(file: File | Blob, options: HeadlessBookOptions = {}): Promise<HeadlessBook> {
   const named = file instanceof File ? file : new File([file], 'book.epub', { type: file.type });
   const container = document.createElement('div');
   container.setAttribute('aria-hidden', 'true');

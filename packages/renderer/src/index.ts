@@ -8,7 +8,8 @@ export { DEFAULT_LAYOUT_CONFIG, DEFAULT_THEME, buildLayoutStyleSheet, mergeLayou
 export { DEFAULT_ANNOTATION_COLOR, HIGHLIGHT_COLORS, normalizeAnnotationStyle, normalizeAnnotationOverlay } from './annotations';
 export { cfiNodeFilter } from './nodeFilters';
 export { compareCfi } from './cfi';
-export { BookOpenError, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED } from './formats';
+export { BookOpenError, NavigationError } from './errors';
+export { FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED } from './formats';
 export * from './markers';
 export type * from './types';
 export type { TtsBridge, TtsStyle } from './bridges/tts';

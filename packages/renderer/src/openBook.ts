@@ -10,6 +10,7 @@ import { WordWiseBridge } from './bridges/wordWise';
 import { canvasBlob, comicPageRects, cropCanvas, fetchBlob, pdfCanvasFor, visiblePdfPages } from './capture';
 import { cfiFor } from './cfi';
 import { BookEngine } from './engine';
+import type { NavigationError } from './errors';
 import { buildLayoutStyleSheet, layoutAttributes, mergeLayoutConfig, resolveLayoutConfig } from './layoutConfig';
 import { normalizeBookMetadata, normalizeToc } from './metadata';
 import { makeTextWalker, searchNodeFilter } from './nodeFilters';
@@ -50,6 +51,7 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
   const metadata = normalizeBookMetadata(book.metadata);
   const locale = segmenterLocale(metadata.language);
   const lifetime = new AbortController();
+  const reportNavigationError = (error: NavigationError) => options.onNavigationError?.(error);
   let sectionAborts = new Map<Document, AbortController>();
 
   const subscribers = new Map<BookEventName, Set<(p: never) => void>>();
@@ -103,7 +105,7 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
           if (SAFE_EXTERNAL.test(href)) options.openExternal?.(href);
         } else {
           emit('link', href);
-          void engine.goTo(href);
+          void engine.goToOrReport(href, reportNavigationError);
         }
       },
       { signal },
@@ -165,9 +167,9 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
   applyConfig();
   let manga = options.manga;
 
-  if (options.lastLocation !== undefined && options.lastLocation !== null && (await engine.goTo(options.lastLocation))) {
-    // Positioned at the saved location.
-  } else await engine.goToTextStart();
+  const { lastLocation } = options;
+  const restored = lastLocation !== undefined && lastLocation !== null && (await engine.goToOrReport(lastLocation, reportNavigationError));
+  if (!restored) await engine.goToTextStart(reportNavigationError);
 
   const selectWord = (found: CursorWord | null, doc: Document, index: number): SelectionRecord | null => {
     if (!found) return null;
@@ -234,7 +236,7 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
     prev: () => engine.renderer.prev(),
     goLeft: () => (book.dir === 'rtl' ? engine.renderer.next() : engine.renderer.prev()),
     goRight: () => (book.dir === 'rtl' ? engine.renderer.prev() : engine.renderer.next()),
-    goTo: async (target) => void (await engine.goTo(target)),
+    goTo: async (target) => (await engine.goTo(target)) !== null,
     goToFraction: async (f) => void (await engine.goTo({ fraction: Number.isFinite(f) ? f : 0 })),
     setConfig(partial) {
       if (fixed) return;

@@ -3,7 +3,8 @@
 
 import { readArchiveEntries, readArchiveEntry } from './archive';
 import { repairEpubSeries } from './epubSeries';
-import { BookOpenError, DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
+import { BookOpenError } from './errors';
+import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
 import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './rendererBook';
 

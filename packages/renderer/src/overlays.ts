@@ -84,24 +84,20 @@ export class OverlayManager {
     this.searchHits.clear();
   }
 
-  /** Navigates to `cfi` and flashes it; a new call cancels the previous erase. */
-  async locate(cfi: string) {
-    try {
-      if (this.locateTimer) clearTimeout(this.locateTimer);
+  /** Navigates to `cfi` and flashes it; a new call cancels the previous erase. False when the book has no such place. */
+  async locate(cfi: string): Promise<boolean> {
+    this.stopLocate();
+    this.eraseAll(LOCATE_OVERLAY_KEY);
+    const resolved = await this.engine.goTo(cfi);
+    if (!resolved) return false;
+    const range = this.drawOn(resolved.index, LOCATE_OVERLAY_KEY, cfi, DRAWERS.highlight, { color: LOCATE_COLOR });
+    if (!range) return true;
+    await this.engine.renderer.scrollToAnchor?.(range);
+    this.locateTimer = setTimeout(() => {
       this.locateTimer = null;
       this.eraseAll(LOCATE_OVERLAY_KEY);
-      const resolved = await this.engine.goTo(cfi);
-      if (!resolved) return;
-      const range = this.drawOn(resolved.index, LOCATE_OVERLAY_KEY, cfi, DRAWERS.highlight, { color: LOCATE_COLOR });
-      if (!range) return;
-      await this.engine.renderer.scrollToAnchor?.(range);
-      this.locateTimer = setTimeout(() => {
-        this.locateTimer = null;
-        this.eraseAll(LOCATE_OVERLAY_KEY);
-      }, LOCATE_FLASH_MS);
-    } catch {
-      // Locating is a courtesy; failures leave the view where it is.
-    }
+    }, LOCATE_FLASH_MS);
+    return true;
   }
 
   stopLocate() {

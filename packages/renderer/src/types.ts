@@ -186,6 +186,13 @@ export interface BookEvents {
 
 export type BookEventName = keyof BookEvents;
 
+/** What a NavigationError carries: the target the book failed to resolve, and why. */
+export interface NavigationFailure extends Error {
+  name: 'NavigationError';
+  target: unknown;
+  cause: unknown;
+}
+
 export interface OpenBookOptions {
   container: HTMLElement;
   file: File | Blob;
@@ -194,9 +201,21 @@ export interface OpenBookOptions {
   manga?: MangaLayout;
   annotations?: AnnotationOverlay[];
   onSectionLoad?: (doc: Document, index: number) => void;
+  /** Where the PDF renderer's worker, character maps, fonts and layer styles are served; "/pdfjs/" of the page's origin by default. */
   pdfBaseUrl?: string;
   /** Opens http, https and mailto links; the host's opener in the app. */
   openExternal?: (href: string) => void;
+  /**
+   * Told of navigations that failed with no caller to reject: the saved
+   * location or the book's start landmark at opening (the book then opens at
+   * its text start), and links followed inside the book.
+   */
+  onNavigationError?: (error: NavigationFailure) => void;
+}
+
+export interface HeadlessBookOptions {
+  /** As for `OpenBookOptions`. */
+  pdfBaseUrl?: string;
 }
 
 export interface HeadlessBook {
@@ -218,7 +237,8 @@ export interface BookHandle {
   prev(): Promise<void>;
   goLeft(): Promise<void>;
   goRight(): Promise<void>;
-  goTo(target: string | number): Promise<void>;
+  /** Goes to a CFI, an href or a section index: false when the book has no such place; rejects with a NavigationError when it cannot be resolved. */
+  goTo(target: string | number): Promise<boolean>;
   goToFraction(fraction: number): Promise<void>;
   setConfig(partial: PartialLayoutConfig): void;
   getCover(): Promise<Blob | null>;
@@ -244,7 +264,8 @@ export interface BookHandle {
   getPdfPageRegionImage(key: string, region: ImageBox): Promise<Blob | null>;
   getCurrentIndex(): number;
   cfisForSection(index: number, spans: BlockSpan[]): Promise<(string | null)[]>;
-  locate(cfi: string): Promise<void>;
+  /** Goes to `cfi` and flashes it, as `goTo` answers. */
+  locate(cfi: string): Promise<boolean>;
   tts: TtsBridge;
   inlineTranslation: InlineTranslationBridge;
   vocab: VocabBridge;
