@@ -2,7 +2,7 @@
 
 import * as CFI from 'foliate-js/epubcfi.js';
 import { FILTER_ACCEPT, FILTER_REJECT, FILTER_SKIP, cfiNodeFilter } from './nodeFilters';
-import type { RendererBook } from './rendererBook';
+import type { RendererBook } from './bookTypes';
 
 export const isCfi = (x: unknown): x is string => typeof x === 'string' && CFI.isCFI.test(x);
 

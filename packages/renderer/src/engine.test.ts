@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { BookEngine, type RendererElement } from './engine';
 import { NavigationError } from './errors';
-import type { RendererBook, ResolvedTarget } from './rendererBook';
+import type { RendererBook, ResolvedTarget } from './bookTypes';
 import type { BookLocation } from './types';
 
 const unreadable = new Error('entry unreadable');

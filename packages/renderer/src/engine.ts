@@ -7,7 +7,7 @@ import { Overlayer } from 'foliate-js/overlayer.js';
 import { cfiFor, isCfi, resolveCfi } from './cfi';
 import { NavigationError } from './errors';
 import { SectionWeights } from './progress';
-import type { RendererBook, ResolvedTarget } from './rendererBook';
+import type { RendererBook, ResolvedTarget } from './bookTypes';
 import type { BookLocation, Relocation } from './types';
 
 /** What the renderer reports with every position change. */

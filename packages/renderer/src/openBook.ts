@@ -1,12 +1,12 @@
 // Opens a book visibly inside a container and returns its handle.
 
-import { InlineTranslationBridge } from './bridges/inlineTranslation';
+import { InlineTranslation } from './bridges/inlineTranslation';
 import type { BridgeHost } from './bridges/host';
-import { ParagraphFocusBridge } from './bridges/paragraphFocus';
-import { ReadingAidsBridge } from './bridges/readingAids';
-import { TtsBridge } from './bridges/tts';
-import { VocabBridge } from './bridges/vocab';
-import { WordWiseBridge } from './bridges/wordWise';
+import { ParagraphFocus } from './bridges/paragraphFocus';
+import { ReadingAids } from './bridges/readingAids';
+import { ReadAloud } from './bridges/tts';
+import { VocabColouring } from './bridges/vocab';
+import { WordWise } from './bridges/wordWise';
 import { canvasBlob, comicPageRects, cropCanvas, fetchBlob, pdfCanvasFor, visiblePdfPages } from './capture';
 import { cfiFor } from './cfi';
 import { BookEngine } from './engine';
@@ -83,12 +83,12 @@ export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
     currentIndex: () => engine.currentIndex(),
     lang: metadata.language ?? '',
   };
-  const tts = new TtsBridge(host);
-  const inlineTranslation = new InlineTranslationBridge(host);
-  const vocab = new VocabBridge(host);
-  const readingAids = new ReadingAidsBridge(host);
-  const wordWise = new WordWiseBridge(host);
-  const paragraphFocus = new ParagraphFocusBridge(host);
+  const tts = new ReadAloud(host);
+  const inlineTranslation = new InlineTranslation(host);
+  const vocab = new VocabColouring(host);
+  const readingAids = new ReadingAids(host);
+  const wordWise = new WordWise(host);
+  const paragraphFocus = new ParagraphFocus(host);
 
   const handleLinks = (doc: Document, index: number, signal: AbortSignal) => {
     doc.addEventListener(

@@ -6,7 +6,7 @@ import { repairEpubSeries } from './epubSeries';
 import { BookOpenError } from './errors';
 import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
 import type { PdfBookMaker } from './pdf/loader';
-import type { RendererBook } from './rendererBook';
+import type { RendererBook } from './bookTypes';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
 export interface DirectoryEntryLike {

@@ -2,7 +2,7 @@
 // our content-security policy. The wrapped URLs are ours to revoke.
 
 import { injectCsp, sectionCsp } from './csp';
-import type { RendererBook } from './rendererBook';
+import type { RendererBook } from './bookTypes';
 
 const MARKUP = /^(application\/xhtml\+xml|text\/html|application\/xml|text\/xml)\b/i;
 const SVG = /^image\/svg\+xml\b/i;

@@ -3,7 +3,7 @@
 
 import { EXTRACT_RUNS, blockOwnText, blockSpanRange, leafBlocks, textRuns } from './blocks';
 import { cfiFor } from './cfi';
-import type { RendererBook } from './rendererBook';
+import type { RendererBook } from './bookTypes';
 import type { BlockSpan } from './types';
 
 const MAX_SPANS = 100_000;

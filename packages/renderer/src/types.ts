@@ -1,12 +1,10 @@
 // The book engine's public contract: what `openBook` and
 // `createHeadlessBook` give the reader, and the records they exchange.
+// Types only: implementations import the contract, never the reverse.
 
-import type { TtsBridge } from './bridges/tts';
-import type { InlineTranslationBridge } from './bridges/inlineTranslation';
-import type { VocabBridge } from './bridges/vocab';
-import type { ReadingAidsBridge } from './bridges/readingAids';
-import type { WordWiseBridge } from './bridges/wordWise';
-import type { ParagraphFocusBridge } from './bridges/paragraphFocus';
+import type {
+  InlineTranslationBridge, ParagraphFocusBridge, ReadingAidsBridge, TtsBridge, VocabBridge, WordWiseBridge,
+} from './bridgeTypes';
 
 export type Flow = 'paginated' | 'scrolled';
 export type WritingMode = 'auto' | 'horizontal-tb' | 'vertical-rl' | 'rtl';

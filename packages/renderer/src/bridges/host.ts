@@ -107,12 +107,6 @@ export class SectionTracker<E extends SectionEntry> {
   }
 }
 
-export interface SectionCallbacks {
-  onSection?(index: number, runs: { runIndex: number; text: string }[]): void;
-  onReset?(index: number): void;
-  onCurrentSection?(index: number | null): void;
-}
-
 /** Replaces every element matching `selector` by its first child (the base text). */
 export function unwrapRuby(doc: Document, selector: string): void {
   const list = Array.from(doc.querySelectorAll(selector));

@@ -2,6 +2,7 @@
 
 import { blockOwnText, leafBlocks } from '../blocks';
 import { PROPER_NOUN_CLASS, TRANSLATION_ATTR, TRANSLATION_REPLACE_CLASS, TRANSLATION_STYLE_ID } from '../markers';
+import type { InlineTranslationBridge, TranslationItem, VisibilityCallback } from '../bridgeTypes';
 import { SectionTracker, addStyle, removeStyle, type BridgeHost } from './host';
 
 export const TRANSLATION_CSS = [
@@ -11,15 +12,6 @@ export const TRANSLATION_CSS = [
   `.${PROPER_NOUN_CLASS} { text-decoration: underline dotted; text-underline-offset: .18em; cursor: help; }`,
 ].join('\n');
 
-export interface TranslationItem {
-  docIndex: number;
-  blockIndex: number;
-  text: string;
-  segments?: { text: string; isProperNoun?: boolean; original?: string }[];
-}
-
-export type VisibilityCallback = (report: { docIndex: number; visible: number[]; total: number }) => void;
-
 interface Entry {
   index: number;
   doc: Document;
@@ -28,7 +20,7 @@ interface Entry {
 
 const MAX_TEXT = 100_000;
 
-export class InlineTranslationBridge {
+export class InlineTranslation implements InlineTranslationBridge {
   private tracker: SectionTracker<Entry>;
   private onVisible: VisibilityCallback | null = null;
   private onResetCb: ((index: number) => void) | null = null;

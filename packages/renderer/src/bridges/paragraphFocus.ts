@@ -1,6 +1,7 @@
 // Paragraph focus: every paragraph but one is dimmed.
 
 import { PARAGRAPH_FOCUS_ATTR, PARAGRAPH_FOCUS_ON_CLASS, PARAGRAPH_FOCUS_STYLE_ID } from '../markers';
+import type { ParagraphFocusBridge } from '../bridgeTypes';
 import { addStyle, removeStyle, type BridgeHost } from './host';
 
 const PARAGRAPHS = 'p, li, blockquote, h1, h2, h3, h4, h5, h6, dd, dt, figcaption, pre';
@@ -29,7 +30,7 @@ function intersects(range: Range, el: Element): boolean {
   }
 }
 
-export class ParagraphFocusBridge {
+export class ParagraphFocus implements ParagraphFocusBridge {
   private enabled = false;
   private dim = 0.25;
   /** The edge to focus once a step past the first or last paragraph has left section `from`. */

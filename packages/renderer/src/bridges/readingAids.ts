@@ -4,7 +4,8 @@ import { READING_AID_RUNS, textRuns } from '../blocks';
 import {
   READING_AIDS_STYLE_ID, READING_AID_RT_ATTR, READING_AID_RUBY_ATTR, TONE_BASE_CLASS, TONE_CLASS_PREFIX, TONE_OFF_CLASS, TONE_PROPERTY,
 } from '../markers';
-import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost, type SectionCallbacks } from './host';
+import type { ReadingAidRun, ReadingAidsBridge, SectionCallbacks, ToneColorMode } from '../bridgeTypes';
+import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost } from './host';
 import { paintRuby } from './ruby';
 
 const TONE_COLOURS = ['#d32f2f', '#f57f17', '#388e3c', '#1976d2', '#9e9e9e'];
@@ -19,19 +20,12 @@ export const READING_AIDS_CSS = [
   `body.${TONE_BASE_CLASS} ${RUBY} { color: var(${TONE_PROPERTY}, inherit); }`,
 ].join('\n');
 
-export type ToneColorMode = 'off' | 'ruby' | 'base';
-
-export interface ReadingAidRun {
-  runIndex: number;
-  chars: { start: number; end: number; reading: string; tone?: number }[];
-}
-
 interface Entry {
   index: number;
   doc: Document;
 }
 
-export class ReadingAidsBridge {
+export class ReadingAids implements ReadingAidsBridge {
   private callbacks: SectionCallbacks = {};
   private tracker: SectionTracker<Entry>;
   private tone: ToneColorMode = 'ruby';

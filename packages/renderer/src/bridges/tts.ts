@@ -6,9 +6,9 @@ import type { TTS } from 'foliate-js/tts.js';
 import { READING_AID_RT_ATTR, TTS_DEFAULT_COLOR, TTS_OVERLAY_KEY } from '../markers';
 import { makeTextWalker, ttsNodeFilter } from '../nodeFilters';
 import { DRAWERS } from '../overlays';
+import type { TtsBridge, TtsStyle } from '../bridgeTypes';
 import type { BridgeHost } from './host';
 
-export type TtsStyle = 'highlight' | 'underline' | 'squiggly' | 'strikethrough' | 'outline';
 const STYLES: readonly TtsStyle[] = ['highlight', 'underline', 'squiggly', 'strikethrough', 'outline'];
 
 interface Box {
@@ -60,7 +60,7 @@ export function subRange(range: Range, start: number, end: number): Range | null
   }
 }
 
-export class TtsBridge {
+export class ReadAloud implements TtsBridge {
   private tts: TTS | null = null;
   private style: TtsStyle = 'highlight';
   private color = TTS_DEFAULT_COLOR;

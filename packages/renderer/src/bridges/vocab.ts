@@ -3,7 +3,8 @@
 
 import { VOCAB_RUNS, textRuns } from '../blocks';
 import { VOCAB_HIGHLIGHT_PREFIX, VOCAB_STYLE_ID } from '../markers';
-import { SectionTracker, addStyle, removeStyle, type BridgeHost, type SectionCallbacks } from './host';
+import type { SectionCallbacks, VocabBridge, VocabSpan } from '../bridgeTypes';
+import { SectionTracker, addStyle, removeStyle, type BridgeHost } from './host';
 
 export const VOCAB_CSS = [
   `::highlight(${VOCAB_HIGHLIGHT_PREFIX}new) { background-color: rgba(56,132,255,.20); text-decoration: underline dotted rgba(40,110,235,.9); text-decoration-thickness: 1.5px; text-underline-offset: .16em; }`,
@@ -11,13 +12,6 @@ export const VOCAB_CSS = [
 ].join('\n');
 
 const PAINTED_STATES = ['new', 'learning'] as const;
-
-export interface VocabSpan {
-  runIndex: number;
-  start: number;
-  end: number;
-  state: string;
-}
 
 interface Entry {
   index: number;
@@ -27,7 +21,7 @@ interface Entry {
 
 type HighlightWindow = Window & { CSS?: { highlights?: Map<string, unknown> }; Highlight?: new (...ranges: Range[]) => unknown };
 
-export class VocabBridge {
+export class VocabColouring implements VocabBridge {
   private callbacks: SectionCallbacks = {};
   private tracker: SectionTracker<Entry>;
 

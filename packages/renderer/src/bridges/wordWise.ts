@@ -2,7 +2,8 @@
 
 import { GLOSS_RUNS, textRuns } from '../blocks';
 import { WORD_WISE_RT_ATTR, WORD_WISE_RUBY_ATTR, WORD_WISE_STYLE_ID } from '../markers';
-import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost, type SectionCallbacks } from './host';
+import type { GlossRun, SectionCallbacks, WordWiseBridge } from '../bridgeTypes';
+import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost } from './host';
 import { paintRuby } from './ruby';
 
 const RUBY = `ruby[${WORD_WISE_RUBY_ATTR}]`;
@@ -12,17 +13,12 @@ export const WORD_WISE_CSS = [
   `rt[${WORD_WISE_RT_ATTR}] { font-size: .55em; line-height: 1.1; opacity: .7; font-weight: 400; letter-spacing: 0; user-select: none; -webkit-user-select: none; }`,
 ].join('\n');
 
-export interface GlossRun {
-  runIndex: number;
-  words: { start: number; end: number; gloss: string; base: string }[];
-}
-
 interface Entry {
   index: number;
   doc: Document;
 }
 
-export class WordWiseBridge {
+export class WordWise implements WordWiseBridge {
   private callbacks: SectionCallbacks = {};
   private tracker: SectionTracker<Entry>;
 

@@ -1,6 +1,6 @@
 // The PDF adaptor, loaded on first use, bound to where its resources live.
 
-import type { RendererBook } from '../rendererBook';
+import type { RendererBook } from '../bookTypes';
 import { DEFAULT_PDF_RESOURCE_PATH } from './resourceNames';
 
 export type PdfBookMaker = (file: Blob) => Promise<RendererBook>;

@@ -5,7 +5,7 @@
 import type { PDFDocumentProxy, PDFPageProxy, PageViewport } from 'pdfjs-dist';
 import { injectCsp, sectionCsp } from '../csp';
 import { PDF_IMAGES_ATTR } from '../markers';
-import type { RendererBook, RendererSection } from '../rendererBook';
+import type { RendererBook, RendererSection } from '../bookTypes';
 import { imageBoxes, type OpCodes } from './imageBoxes';
 import { resolvePdfDestination } from './destinations';
 import { pdfMetadata, type XmpLike } from './pdfMetadata';

@@ -1,4 +1,5 @@
-// The book object every format reader returns and the renderer consumes.
+// The book object every format reader returns and the renderer consumes,
+// with its sections and navigation targets. Types only.
 
 export interface RendererSection {
   id: string | number;
