@@ -2,7 +2,9 @@
 // snapshots, and comic pages with their boxes.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Request, Worker } from 'playwright-core';
 import { openHarness, type HarnessPage } from './lib/chromium';
+import { OTHER_PDF_BASE } from './lib/server';
 
 /* eslint-disable @typescript-eslint/no-explicit-any */
 declare const harness: any;
@@ -83,6 +85,31 @@ describe('PDF', () => {
     expect(r.cover).toBe('image/png');
     expect(r.blocks).toEqual([]);
     expect(r.word).toBeNull();
+  });
+
+  it('takes each document\'s worker and layer styles from the base it was opened with, the app\'s by default', async () => {
+    const fetched: string[] = [];
+    const onRequest = (r: Request) => void fetched.push(new URL(r.url()).pathname);
+    const onWorker = (w: Worker) => void fetched.push(new URL(w.url()).pathname);
+    h.page.on('request', onRequest);
+    h.page.on('worker', onWorker);
+    try {
+      await h.page.evaluate(async (other) => {
+        const { engine, makePdf } = harness;
+        for (const pdfBaseUrl of [other, undefined]) {
+          const book = await engine.openBook({ container: freshContainer(800, 600), file: fileOf(makePdf(), 'doc.pdf'), pdfBaseUrl });
+          book.destroy();
+        }
+      }, OTHER_PDF_BASE);
+    } finally {
+      h.page.off('request', onRequest);
+      h.page.off('worker', onWorker);
+    }
+    const resources = ['pdf.worker.mjs', 'text_layer_builder.css', 'annotation_layer_builder.css'];
+    const served = (base: string) => resources.map((name) => base + name);
+    // A worker's script is seen both as a request and as the worker.
+    const used = new Set(fetched.filter((p) => resources.some((name) => p.endsWith(`/${name}`))));
+    expect([...used].sort()).toEqual([...served(OTHER_PDF_BASE), ...served('/pdfjs/')].sort());
   });
 
   it('follows outline entries, named destinations included', async () => {

@@ -4,9 +4,11 @@
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { normalize } from 'node:path';
-import { pdfResourceFile, pdfResourceType } from '@ovra/renderer/pdf-resources';
+import { DEFAULT_PDF_RESOURCE_PATH, pdfResourceFile, pdfResourceType } from '@ovra/renderer/pdf-resources';
 
-const PDF_BASE = '/pdfjs/';
+/** Where the app serves the PDF renderer's files, and a second place, so tests can tell a book's own base from the default. */
+export const OTHER_PDF_BASE = '/other/pdfjs/';
+const PDF_BASES = [DEFAULT_PDF_RESOURCE_PATH, OTHER_PDF_BASE];
 
 export interface HarnessServer {
   url: string;
@@ -27,7 +29,8 @@ export async function startServer(bundle: string): Promise<HarnessServer> {
         res.end(bundle);
         return;
       }
-      const file = path.startsWith(PDF_BASE) ? pdfResourceFile(path.slice(PDF_BASE.length)) : null;
+      const base = PDF_BASES.find((b) => path.startsWith(b));
+      const file = base ? pdfResourceFile(path.slice(base.length)) : null;
       if (!file) throw new Error('not found');
       const body = await readFile(file);
       res.writeHead(200, { 'content-type': pdfResourceType(file) });

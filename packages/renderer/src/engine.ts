@@ -45,6 +45,9 @@ export interface EngineEvents {
   overlayer: { doc: Document; index: number; overlayer: Overlayer };
 }
 
+/** Whether the book's pages have a fixed layout rather than reflowing text. */
+export const isPrePaginated = (book: RendererBook): boolean => book.rendition?.layout === 'pre-paginated';
+
 export class BookEngine {
   readonly book: RendererBook;
   readonly isFixedLayout: boolean;
@@ -65,7 +68,7 @@ export class BookEngine {
 
   constructor(book: RendererBook) {
     this.book = book;
-    this.isFixedLayout = book.rendition?.layout === 'pre-paginated';
+    this.isFixedLayout = isPrePaginated(book);
     this.weights = new SectionWeights(book.sections);
   }
 

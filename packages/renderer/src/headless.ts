@@ -1,6 +1,7 @@
 // An invisible book for metadata and text: import, library search and the
 // reading companion's index use it.
 
+import { isPrePaginated } from './engine';
 import { normalizeBookMetadata } from './metadata';
 import { openBookFile } from './openFile';
 import { pdfBookMaker } from './pdf/loader';
@@ -26,7 +27,7 @@ export async function createHeadlessBook(file: File | Blob, options: HeadlessBoo
   const metadata = normalizeBookMetadata(book.metadata);
   return {
     metadata,
-    isFixedLayout: book.rendition?.layout === 'pre-paginated',
+    isFixedLayout: isPrePaginated(book),
     sectionCount: book.sections.length,
     extractSectionBlocks: (index) => extractSectionBlocks(book, index),
     cfisForSection: (index, spans) => cfisForSection(book, index, spans),

@@ -4,7 +4,7 @@
 import { readArchiveEntries, readArchiveEntry } from './archive';
 import { repairEpubSeries } from './epubSeries';
 import { BookOpenError } from './errors';
-import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat } from './formats';
+import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat, type BookFormat } from './formats';
 import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
 
@@ -104,6 +104,13 @@ async function openEpub(loader: ArchiveLoader) {
   return book;
 }
 
+/** The format of a file, from its first bytes, name and type; null when no reader opens it. */
+export async function readBookFormat(file: Blob): Promise<BookFormat | null> {
+  const name = file instanceof File ? file.name : '';
+  const head = new Uint8Array(await file.slice(0, DETECT_BYTES).arrayBuffer());
+  return detectFormat(head, name, file.type);
+}
+
 const isDirectory = (x: BookInput): x is DirectoryEntryLike => typeof x === 'object' && (x as DirectoryEntryLike).isDirectory === true;
 
 /** Detects the format and opens the book, failing with the documented messages. */
@@ -113,8 +120,7 @@ export async function openBookFile(input: BookInput, options: OpenFileOptions = 
   const file = input;
   if (!file.size) throw new BookOpenError(FILE_NOT_FOUND);
   const name = file instanceof File ? file.name : '';
-  const head = new Uint8Array(await file.slice(0, DETECT_BYTES).arrayBuffer());
-  switch (detectFormat(head, name, file.type)) {
+  switch (await readBookFormat(file)) {
     case 'cbz': {
       const { makeComicBook } = await import('foliate-js/comic-book.js');
       return makeComicBook(await makeZipLoader(file), file instanceof File ? file : new File([file], name));

@@ -1,7 +1,7 @@
 // The PDF adaptor, loaded on first use, bound to where its resources live.
 
 import type { RendererBook } from '../bookTypes';
-import { DEFAULT_PDF_RESOURCE_PATH } from './resourceNames';
+import { DEFAULT_PDF_RESOURCE_PATH } from './resourceNames.mjs';
 
 export type PdfBookMaker = (file: Blob) => Promise<RendererBook>;
 

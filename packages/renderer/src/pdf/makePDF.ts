@@ -9,7 +9,7 @@ import type { RendererBook, RendererSection } from '../bookTypes';
 import { imageBoxes, type OpCodes } from './imageBoxes';
 import { resolvePdfDestination } from './destinations';
 import { pdfMetadata, type XmpLike } from './pdfMetadata';
-import { PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames';
+import { PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames.mjs';
 
 type PdfJs = typeof import('pdfjs-dist');
 

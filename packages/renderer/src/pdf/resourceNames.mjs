@@ -1,12 +1,13 @@
 // The names under which the PDF renderer's files are served, shared by the
-// build step that serves them and the adaptor that fetches them.
+// build step that serves them (in Node) and the adaptor that fetches them
+// (in the page). Plain JavaScript, so Node loads it as it is.
 
 /** Where the web app serves the files when the caller names no other place. */
 export const DEFAULT_PDF_RESOURCE_PATH = '/pdfjs/';
 
 export const PDF_WORKER = 'pdf.worker.mjs';
 
-export const PDF_LAYER_STYLES = ['text_layer_builder.css', 'annotation_layer_builder.css'] as const;
+export const PDF_LAYER_STYLES = Object.freeze(['text_layer_builder.css', 'annotation_layer_builder.css']);
 
 export const PDF_CMAPS = 'cmaps/';
 

@@ -1,14 +1,14 @@
 // The PDF renderer's worker, character maps, standard fonts and layer styles:
 // which file answers each served name, and a build step for the web app that
 // copies them under "/pdfjs/" in its output and serves them from the
-// development server. Runs in Node, never in the page.
+// development server. Runs in Node, never in the page; plain JavaScript, as
+// Vite loads its configuration's packages without compiling them.
 
 import { cpSync, existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { Plugin } from 'vite';
-import { DEFAULT_PDF_RESOURCE_PATH, PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames';
+import { DEFAULT_PDF_RESOURCE_PATH, PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames.mjs';
 
 export { DEFAULT_PDF_RESOURCE_PATH };
 
@@ -17,20 +17,30 @@ const pdfjs = dirname(createRequire(import.meta.url).resolve('pdfjs-dist/package
 const WORKER_SOURCE = join(pdfjs, 'build/pdf.worker.min.mjs');
 const DATA_FILE = new RegExp(`^(${PDF_CMAPS}|${PDF_STANDARD_FONTS})[\\w.-]+$`);
 
-const CONTENT_TYPES: Record<string, string> = { '.mjs': 'text/javascript', '.css': 'text/css', '.ttf': 'font/ttf' };
+/** @type {Record<string, string>} */
+const CONTENT_TYPES = { '.mjs': 'text/javascript', '.css': 'text/css', '.ttf': 'font/ttf' };
 
-/** The file served for `name` (a path below the resource base), or null for a name we do not serve. */
-export function pdfResourceFile(name: string): string | null {
+/**
+ * The file served for `name` (a path below the resource base), or null for a name we do not serve.
+ * @param {string} name
+ * @returns {string | null}
+ */
+export function pdfResourceFile(name) {
   if (name === PDF_WORKER) return WORKER_SOURCE;
-  if ((PDF_LAYER_STYLES as readonly string[]).includes(name)) return join(styles, name);
+  if (PDF_LAYER_STYLES.includes(name)) return join(styles, name);
   if (DATA_FILE.test(name)) return join(pdfjs, name);
   return null;
 }
 
-/** Character maps and font programs are plain bytes to the renderer. */
-export const pdfResourceType = (file: string): string => CONTENT_TYPES[extname(file)] ?? 'application/octet-stream';
+/**
+ * Character maps and font programs are plain bytes to the renderer.
+ * @param {string} file
+ * @returns {string}
+ */
+export const pdfResourceType = (file) => CONTENT_TYPES[extname(file)] ?? 'application/octet-stream';
 
-export function pdfResources(): Plugin {
+/** @returns {import('vite').Plugin} */
+export function pdfResources() {
   return {
     name: 'ovra-pdf-resources',
     // The build for Node that draws the start page needs none of these.

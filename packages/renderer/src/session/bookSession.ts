@@ -1,0 +1,138 @@
+// What every open book shares, whatever its layout: the engine and its
+// events, overlays, bridges, section wiring, positioning at open, and the
+// part of the handle that means the same for every book.
+
+import { BookEngine, type RendererElement } from '../engine';
+import type { NavigationError } from '../errors';
+import type { RendererBook } from '../bookTypes';
+import type { DisplayedPage } from '../capture';
+import { normalizeBookMetadata, normalizeToc } from '../metadata';
+import { OverlayManager } from '../overlays';
+import { guardSectionLoads } from '../sectionGuard';
+import { segmenterLocale } from '../segmenters';
+import { getBookCover } from '../textExtraction';
+import type { BookHandle, BookMetadata, OpenBookOptions } from '../types';
+import { createBridges, teardownBridges, type BridgeSet } from './bridgeSet';
+import { bookSearch } from './bookSearch';
+import { createEmitter, type BookEmitter } from './events';
+import { wireSections } from './sectionWiring';
+
+export interface BookSession {
+  book: RendererBook;
+  engine: BookEngine;
+  events: BookEmitter;
+  options: OpenBookOptions;
+  metadata: BookMetadata;
+  locale: string;
+  overlays: OverlayManager;
+  bridges: BridgeSet;
+  lifetime: AbortController;
+  reportNavigationError(error: NavigationError): void;
+  /** Undoes the section guard's rewrites. */
+  revokeGuarded(): void;
+}
+
+/** The handle's members that differ between reflowable, fixed-layout and PDF books. */
+export type LayoutParts = Pick<
+  BookHandle,
+  | 'setConfig' | 'selectReadingWord' | 'stepWordCursor' | 'extractText' | 'extractSectionBlocks' | 'cfisForSection'
+  | 'setMangaLayout' | 'getCurrentPageImage' | 'getComicPageBlobs' | 'getComicPageRects' | 'getVisibleComicPages'
+  | 'getVisiblePdfPages' | 'getPdfPageImage' | 'getPdfPageRegionImage'
+>;
+
+/** Sets up what every book shares; nothing listens to the renderer yet. */
+export function createBookSession(book: RendererBook, options: OpenBookOptions, allowScript: () => boolean): BookSession {
+  const engine = new BookEngine(book);
+  const events = createEmitter();
+  const metadata = normalizeBookMetadata(book.metadata);
+  const overlays = new OverlayManager(engine, (cfi) => events.emit('annotation-click', cfi));
+  for (const a of options.annotations ?? []) overlays.add(a);
+  return {
+    book,
+    engine,
+    events,
+    options,
+    metadata,
+    locale: segmenterLocale(metadata.language),
+    overlays,
+    bridges: createBridges(engine, metadata.language ?? ''),
+    lifetime: new AbortController(),
+    reportNavigationError: (error) => options.onNavigationError?.(error),
+    revokeGuarded: guardSectionLoads(book, allowScript),
+  };
+}
+
+export interface StartHooks {
+  /** Prepares the renderer element before it opens the book. */
+  setup?(el: RendererElement): void;
+  /** Runs once the renderer is in the page, before the first navigation. */
+  mounted?(): void;
+}
+
+/** Wires the renderer's events, mounts it and goes to the saved location, else the text start. */
+export async function startBookSession(session: BookSession, hooks: StartHooks = {}): Promise<void> {
+  const { engine, events, options, overlays, lifetime, reportNavigationError } = session;
+  wireSections({ engine, events, options, locale: session.locale, reportNavigationError, lifetime: lifetime.signal });
+  engine.on('overlayer', ({ doc, index, overlayer }) => overlays.attach(doc, index, overlayer, lifetime.signal));
+  engine.on('relocate', ({ record }) => events.emit('relocate', record));
+  await engine.mount(options.container, hooks.setup);
+  hooks.mounted?.();
+  const { lastLocation } = options;
+  const restored = lastLocation !== undefined && lastLocation !== null && (await engine.goToOrReport(lastLocation, reportNavigationError));
+  if (!restored) await engine.goToTextStart(reportNavigationError);
+}
+
+export const displayedPages = (engine: BookEngine): DisplayedPage[] => engine.contents().map(({ index, doc }) => ({ index, doc }));
+
+/** The handle: what every book answers alike, and `parts` for what depends on its layout. */
+export function bookHandle(session: BookSession, layout: { isFixedLayout: boolean; parts: LayoutParts; onClearSelection?(): void }): BookHandle {
+  const { book, engine, events, overlays, bridges } = session;
+  const next = () => engine.renderer.next();
+  const prev = () => engine.renderer.prev();
+  return {
+    ...layout.parts,
+    metadata: session.metadata,
+    toc: normalizeToc(book.toc),
+    isFixedLayout: layout.isFixedLayout,
+    dir: book.dir === 'rtl' ? 'rtl' : 'ltr',
+    next,
+    prev,
+    goLeft: () => (book.dir === 'rtl' ? next() : prev()),
+    goRight: () => (book.dir === 'rtl' ? prev() : next()),
+    goTo: async (target) => (await engine.goTo(target)) !== null,
+    goToFraction: async (f) => void (await engine.goTo({ fraction: Number.isFinite(f) ? f : 0 })),
+    getCover: () => getBookCover(book),
+    addAnnotation: (a) => overlays.add(a),
+    removeAnnotation: (cfi) => overlays.remove(cfi),
+    clearSelection() {
+      layout.onClearSelection?.();
+      for (const { doc } of engine.contents()) doc.getSelection()?.removeAllRanges();
+      events.emit('selection', null);
+    },
+    search: bookSearch(engine, overlays, session.locale),
+    clearSearch: () => overlays.clearSearch(),
+    on: (event, callback) => events.on(event, callback),
+    get sectionCount() {
+      return book.sections.length;
+    },
+    get sectionFractions() {
+      return engine.weights.fractions.filter((f) => Number.isFinite(f));
+    },
+    getCurrentIndex: () => engine.currentIndex(),
+    locate: (cfi) => overlays.locate(cfi),
+    ...bridges,
+    destroy() {
+      overlays.stopLocate();
+      teardownBridges(bridges);
+      session.lifetime.abort();
+      events.clear();
+      engine.destroy();
+      try {
+        book.destroy?.();
+      } catch {
+        // Closing the book frees what it can.
+      }
+      session.revokeGuarded();
+    },
+  };
+}

@@ -1,0 +1,79 @@
+// What every displayed section document gets when it loads: the caller's
+// hook, link handling, and pointer input. Its listeners leave with it.
+
+import { cfiFor } from '../cfi';
+import type { BookEngine } from '../engine';
+import type { NavigationError } from '../errors';
+import { attachSectionInput } from '../sectionInput';
+import type { OpenBookOptions } from '../types';
+import type { BookEmitter } from './events';
+
+const SAFE_EXTERNAL = /^(https?|mailto):/i;
+
+export interface SectionWiring {
+  engine: BookEngine;
+  events: BookEmitter;
+  options: OpenBookOptions;
+  locale: string;
+  reportNavigationError(error: NavigationError): void;
+  /** Ends with the book: every section's listeners go with it. */
+  lifetime: AbortSignal;
+}
+
+/** Links inside the book navigate in it; outside links go to the caller's opener when safe. */
+function handleLinks(wiring: SectionWiring, doc: Document, index: number, signal: AbortSignal) {
+  const { engine, events, options } = wiring;
+  const { book } = engine;
+  doc.addEventListener(
+    'click',
+    (e) => {
+      const a = (e.target as Element | null)?.closest?.('a[href]');
+      if (!a) return;
+      e.preventDefault();
+      const written = a.getAttribute('href') ?? '';
+      const href = book.sections[index]?.resolveHref?.(written) ?? written;
+      if (book.isExternal?.(href)) {
+        events.emit('external-link', written);
+        if (SAFE_EXTERNAL.test(href)) options.openExternal?.(href);
+      } else {
+        events.emit('link', href);
+        void engine.goToOrReport(href, wiring.reportNavigationError);
+      }
+    },
+    { signal },
+  );
+}
+
+export function wireSections(wiring: SectionWiring): void {
+  const { engine, events, options, locale, lifetime } = wiring;
+  let sectionAborts = new Map<Document, AbortController>();
+  engine.on('load', ({ doc, index }) => {
+    events.emit('load', index);
+    try {
+      options.onSectionLoad?.(doc, index);
+    } catch {
+      // The caller's hook may fail; the section is instrumented regardless.
+    }
+    const controller = new AbortController();
+    lifetime.addEventListener('abort', () => controller.abort(), { once: true });
+    sectionAborts.get(doc)?.abort();
+    sectionAborts.set(doc, controller);
+    handleLinks(wiring, doc, index, controller.signal);
+    attachSectionInput(
+      doc,
+      {
+        locale,
+        viewBox: () => options.container.getBoundingClientRect(),
+        cfiOf: (range) => cfiFor(engine.book, index, range),
+        emitSelection: (r) => events.emit('selection', r),
+        emitTap: (r) => events.emit('tap', r),
+      },
+      controller.signal,
+    );
+    // Documents that left the screen take their listeners with them.
+    const shown = new Set(engine.contents().map((c) => c.doc));
+    shown.add(doc);
+    for (const [d, c] of sectionAborts) if (!shown.has(d)) c.abort();
+    sectionAborts = new Map([...sectionAborts].filter(([d]) => shown.has(d)));
+  });
+}
