@@ -94,7 +94,8 @@ export interface ParagraphFocusBridge {
   isEnabled(): boolean;
   enable(dim?: number): void;
   setDim(dim: number): void;
-  next(): void;
-  prev(): void;
+  /** Resolves once the scroll or page turn the step causes is over. */
+  next(): Promise<void>;
+  prev(): Promise<void>;
   disable(): void;
 }

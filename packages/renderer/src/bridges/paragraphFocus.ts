@@ -119,10 +119,10 @@ export class ParagraphFocus implements ParagraphFocusBridge {
     target?.setAttribute(PARAGRAPH_FOCUS_ATTR, '1');
   }
 
-  private move(dir: 1 | -1) {
-    if (!this.enabled) return;
+  private move(dir: 1 | -1): Promise<void> {
+    if (!this.enabled) return Promise.resolve();
     const content = this.host.currentContent() ?? this.host.contents()[0];
-    if (!content) return;
+    if (!content) return Promise.resolve();
     const paragraphs = paragraphsOf(content.doc);
     const current = this.focusedIn(content.doc);
     const i = current ? paragraphs.indexOf(current) : -1;
@@ -131,19 +131,24 @@ export class ParagraphFocus implements ParagraphFocusBridge {
       current?.removeAttribute(PARAGRAPH_FOCUS_ATTR);
       next.setAttribute(PARAGRAPH_FOCUS_ATTR, '1');
       this.keep = next;
-      void this.host.scrollToAnchor(next);
-      return;
+      return this.host.scrollToAnchor(next);
     }
     this.pending = { edge: dir === 1 ? 'first' : 'last', from: content.index };
-    void (dir === 1 ? this.host.next() : this.host.prev());
+    return dir === 1 ? this.host.next() : this.host.prev();
   }
 
-  next(): void {
-    this.move(1);
+  /**
+   * Focuses the next paragraph, turning the page when it is not on this one.
+   * Resolves once the scroll or page turn is over: the renderer ignores a
+   * turn asked for while one is still running, so repeated steps await this.
+   */
+  next(): Promise<void> {
+    return this.move(1);
   }
 
-  prev(): void {
-    this.move(-1);
+  /** Focuses the previous paragraph; resolves like `next`. */
+  prev(): Promise<void> {
+    return this.move(-1);
   }
 
   disable(): void {
