@@ -10,6 +10,7 @@ import { OTHER_PDF_BASE } from './lib/server';
 declare const harness: any;
 declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
 declare const freshContainer: (w?: number, h?: number) => HTMLElement;
+declare const until: <T>(probe: () => T | Promise<T>, what: string, timeoutMs?: number) => Promise<T>;
 
 let h: HarnessPage;
 beforeAll(async () => {
@@ -17,40 +18,27 @@ beforeAll(async () => {
 });
 afterAll(async () => h?.close());
 
-/** Waits in the page until `probe` returns a truthy value. */
-const WAIT_FOR = `globalThis.waitFor = async (probe, ms = 10000) => {
-  const end = Date.now() + ms;
-  for (;;) {
-    const v = await probe();
-    if (v) return v;
-    if (Date.now() > end) throw new Error('timed out');
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
-};`;
-
 describe('PDF', () => {
   it('renders pages with text and image boxes, and captures them', async () => {
-    await h.page.evaluate(WAIT_FOR);
     const r = await h.page.evaluate(async () => {
       const { engine, makePdf } = harness;
       const container = freshContainer(800, 600);
       const book = await engine.openBook({ container, file: fileOf(makePdf(), 'doc.pdf'), pdfBaseUrl: '/pdfjs/' });
-      const waitFor = (globalThis as any).waitFor;
-      const pages = await waitFor(() => {
+      const pages = await until(() => {
         const p = book.getVisiblePdfPages();
         return p.length && p[0].spans.length && p[0].images.length ? p : null;
-      });
+      }, 'the first page with its text and image boxes');
       const page = pages[0];
       const image = await book.getPdfPageImage(page.key);
       const crop = await book.getPdfPageRegionImage(page.key, { x: 0.1, y: 0.1, w: 0.5, h: 0.5 });
       const emptyCrop = await book.getPdfPageRegionImage(page.key, { x: 0.1, y: 0.1, w: 0, h: 0.5 });
       await book.goTo(2);
-      const blank = await waitFor(() => {
+      const blank = await until(() => {
         const p = book.getVisiblePdfPages();
         // Both pages of the spread: the second can arrive a moment later.
         const keyed = p.filter((x: { key: string }) => !x.key.startsWith('pdf:idx:'));
         return book.getCurrentIndex() === 2 && p.length === 2 && keyed.length === 1 ? p : null;
-      });
+      }, 'both pages of the second spread, one of them with text');
       const result = {
         fixed: book.isFixedLayout,
         toc: book.toc.map((t: { label: string }) => t.label),
@@ -166,11 +154,10 @@ describe('comics', () => {
       const { engine, fixtures } = harness;
       const container = freshContainer(800, 600);
       const book = await engine.openBook({ container, file: fileOf(fixtures.makeCbz(3), 'comic.cbz'), manga: { dir: 'rtl', spread: 'none', zoom: 'fit-page' } });
-      const waitFor = (globalThis as any).waitFor;
-      const rects = await waitFor(() => {
+      const rects = await until(() => {
         const x = book.getComicPageRects();
         return x.length && x[0].rect.width > 0 ? x : null;
-      });
+      }, 'the first comic page laid out');
       const visible = await book.getVisibleComicPages();
       const blobs = await book.getComicPageBlobs();
       const current = await book.getCurrentPageImage();

@@ -1,5 +1,10 @@
 // Page-side helpers the tests call through `evaluate`; kept as source text so
 // the test runner's transform never touches them.
+//
+// Tests wait for the state they then read: an event registered before the
+// action that causes it (`nextEvent`), a promise the engine returns, or, where
+// neither exists, a condition polled once a frame (`until`). Both waits reject
+// with what they waited for when it does not come, never resolve quietly.
 
 export const PAGE_HELPERS = `
 globalThis.fileOf = (bytes, name, type = '') => new File([bytes], name, { type });
@@ -10,6 +15,29 @@ globalThis.freshContainer = (width = 800, height = 600) => {
   document.body.append(c);
   return c;
 };
-globalThis.nextEvent = (book, name) => new Promise((ok) => { const off = book.on(name, (p) => { off(); ok(p); }); });
+globalThis.nextEvent = (book, name, timeoutMs = 15000) => new Promise((ok, fail) => {
+  const timer = setTimeout(() => { off(); fail(new Error('no ' + name + ' event within ' + timeoutMs + ' ms')); }, timeoutMs);
+  const off = book.on(name, (p) => { clearTimeout(timer); off(); ok(p); });
+});
+globalThis.until = (probe, what, timeoutMs = 15000) => new Promise((ok, fail) => {
+  let done = false;
+  const finish = (outcome, value) => { if (done) return; done = true; clearTimeout(timer); outcome(value); };
+  // The deadline has its own timer, so a page that stops painting still fails.
+  const timer = setTimeout(() => {
+    const described = typeof what === 'function' ? what() : what;
+    finish(fail, new Error('timed out after ' + timeoutMs + ' ms waiting for ' + described));
+  }, timeoutMs);
+  const poll = async () => {
+    if (done) return;
+    try {
+      const value = await probe();
+      if (value) return finish(ok, value);
+    } catch (e) {
+      return finish(fail, e);
+    }
+    requestAnimationFrame(poll);
+  };
+  poll();
+});
 globalThis.settle = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(ok, 50))));
 `;
