@@ -9,7 +9,8 @@ import { openHarness, type HarnessPage } from './lib/chromium';
 declare const harness: any;
 declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
 declare const freshContainer: (w?: number, h?: number) => HTMLElement;
-declare const settle: () => Promise<void>;
+declare const until: <T>(probe: () => T | Promise<T>, what: string, timeoutMs?: number) => Promise<T>;
+declare const nextEvent: (book: unknown, name: string) => Promise<unknown>;
 
 let h: HarnessPage;
 beforeAll(async () => {
@@ -31,10 +32,16 @@ beforeAll(async () => {
     (globalThis as any).selections = [];
     book.on('tap', (t: unknown) => (globalThis as any).taps.push(t));
     book.on('selection', (s: unknown) => (globalThis as any).selections.push(s));
-    await settle();
   });
 });
 afterAll(async () => h?.close());
+
+/** Resolves once the open book has emitted `event`, listening from before `act` runs. */
+async function awaitBookEvent(event: string, act: () => Promise<void>): Promise<void> {
+  await h.page.evaluate((event) => void ((globalThis as any).awaited = nextEvent((globalThis as any).book, event)), event);
+  await act();
+  await h.page.evaluate(() => (globalThis as any).awaited);
+}
 
 describe('opening', () => {
   it('lands on the body text, not the cover, with the policy and style sheet in force', async () => {
@@ -64,7 +71,6 @@ describe('opening', () => {
       container.style.cssText = 'width:400px;height:300px;position:absolute;left:0;top:700px';
       document.body.append(container);
       const other = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'), config: { allowScript: true } });
-      await settle();
       const result = (globalThis as any).__ovraBookScriptRan ?? false;
       other.destroy();
       container.remove();
@@ -96,7 +102,7 @@ describe('pointer', () => {
 
   it('reports the tapped word, its sentence and the zone', async () => {
     const { x, y } = await wordPoint('p1', 'quick');
-    await h.page.mouse.click(x, y);
+    await awaitBookEvent('tap', () => h.page.mouse.click(x, y));
     const tap = await h.page.evaluate(() => (globalThis as any).taps.at(-1));
     expect(tap).toMatchObject({ text: 'quick', sentence: 'The quick brown fox jumps over the lazy dog.', onInteractive: false });
     expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
@@ -115,14 +121,13 @@ describe('pointer', () => {
     void x;
     void y;
     await h.page.evaluate(() => ((globalThis as any).links = []) && (globalThis as any).book.on('link', (l: string) => (globalThis as any).links.push(l)));
-    await h.page.mouse.click(link.x, link.y);
+    await awaitBookEvent('link', () => h.page.mouse.click(link.x, link.y));
     const r = await h.page.evaluate(() => ({ tap: (globalThis as any).taps.at(-1), links: (globalThis as any).links }));
     expect(r.tap.onInteractive).toBe(true);
     expect(r.tap.text).toBeUndefined();
     expect(r.links[0]).toContain('chapter2.xhtml');
     await h.page.evaluate(async () => {
       await (globalThis as any).book.goTo(1);
-      await settle();
     });
   });
 
@@ -133,7 +138,8 @@ describe('pointer', () => {
     await h.page.mouse.down();
     await h.page.mouse.move(x + 30, y + 30, { steps: 3 });
     await h.page.evaluate(() => (globalThis as any).currentDoc().getSelection().removeAllRanges());
-    await h.page.mouse.up();
+    // Letting go after a drag reports that nothing is selected.
+    await awaitBookEvent('selection', () => h.page.mouse.up());
     const r = await h.page.evaluate(() => ({ taps: (globalThis as any).taps.length, last: (globalThis as any).selections.at(-1) }));
     expect(r.taps).toBe(before);
     expect(r.last).toBeNull();
@@ -212,7 +218,7 @@ describe('bridges', () => {
       const doc: Document = (globalThis as any).currentDoc();
       const reports: { docIndex: number; visible: number[]; total: number }[] = [];
       book.inlineTranslation.observe((v: (typeof reports)[number]) => reports.push(v), () => undefined);
-      await settle();
+      await until(() => reports.length, 'a visibility report for the shown section');
       book.inlineTranslation.setTargetLang('de');
       book.inlineTranslation.inject([
         { docIndex: 1, blockIndex: 1, text: 'Der schnelle Fuchs.' },
@@ -291,7 +297,6 @@ describe('paragraph focus across pages', () => {
         onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
       });
       await other.goTo(1);
-      await settle();
       const focused = () => docs[other.getCurrentIndex()]?.querySelector('[data-ovra-pf-focus]') ?? null;
       /** Whether the start of `el` lies on the page shown in the container. */
       const shown = (el: Element | null) => {
@@ -302,22 +307,10 @@ describe('paragraph focus across pages', () => {
         const x = f.x + (r?.x ?? -1e6) + 1;
         return x > c.left && x < c.right;
       };
-      // Every step relocates, within the page too. The renderer ignores turns
-      // for a moment after one into another chapter, so such a step waits that out.
-      const step = async (dir: 1 | -1) => {
-        const from = other.getCurrentIndex();
-        const moved = new Promise((ok) => {
-          const off = other.on('relocate', () => (off(), ok(true)));
-          setTimeout(() => (off(), ok(false)), 2000);
-        });
-        if (dir === 1) other.paragraphFocus.next();
-        else other.paragraphFocus.prev();
-        await moved;
-        await settle();
-        if (other.getCurrentIndex() !== from) await new Promise((ok) => setTimeout(ok, 150));
-      };
+      // A step resolves once its scroll or page turn is over; the renderer
+      // ignores a turn asked for while the last one is still running.
+      const step = (dir: 1 | -1) => (dir === 1 ? other.paragraphFocus.next() : other.paragraphFocus.prev());
       other.paragraphFocus.enable(0.3);
-      await settle();
       const first = focused();
       const firstText = first?.textContent;
       // Walk to the last paragraph that starts on the first page.
@@ -355,12 +348,10 @@ describe('navigation and search', () => {
     const index = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
       await book.goTo(0);
-      await settle();
       // A path resolves asynchronously, an index at once.
       const first = book.goTo('OEBPS/chapter2.xhtml');
       const second = book.goTo(1);
       await Promise.all([first, second]);
-      await settle();
       return book.getCurrentIndex();
     });
     expect(index).toBe(1);
@@ -370,7 +361,6 @@ describe('navigation and search', () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
       await book.goTo(1);
-      await settle();
       const first = book.selectReadingWord()?.text;
       const second = book.stepWordCursor(1)?.text;
       const back = book.stepWordCursor(-1)?.text;
@@ -379,7 +369,6 @@ describe('navigation and search', () => {
       const off = book.on('relocate', (x: { fraction: number }) => fractions.push(x.fraction));
       await book.next();
       await book.next();
-      await settle();
       off();
       return { first, second, back, index: book.getCurrentIndex(), fractions };
     });
@@ -401,13 +390,10 @@ describe('navigation and search', () => {
         const chapters = ['One', 'Two', 'Three'].map((t) => ({ title: t, body: `<p>Chapter ${t}.</p>` }));
         const other = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3({ chapters, rtl: dir === 'rtl' }), 'book.epub') });
         await other.goTo(2);
-        await settle();
         const start = other.getCurrentIndex();
         await other[forward]();
-        await settle();
         const ahead = other.getCurrentIndex();
         await other[back]();
-        await settle();
         const result = { dir: other.dir, start, ahead, returned: other.getCurrentIndex() };
         other.destroy();
         container.remove();
@@ -442,22 +428,16 @@ describe('configuration, text and annotations', () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
       await book.goTo(1);
-      await settle();
       book.setConfig({ fontSizePx: 24, theme: { bg: '#000000' } });
-      await settle();
       const doc: Document = (globalThis as any).currentDoc();
       const style = (doc.defaultView as Window).getComputedStyle(doc.documentElement);
-      // The new sheet applies on the next style pass of the section frame.
-      for (let i = 0; i < 40 && style.fontSize !== '24px'; i++) await new Promise((ok) => setTimeout(ok, 50));
       // Computed styles are live: read them before the document goes away.
       const applied = { fontSize: style.fontSize, bg: style.backgroundColor };
       const texts: string[] = [];
       for await (const t of book.extractText()) texts.push(t);
       await book.goToFraction(0.99);
-      await settle();
       const late = book.getCurrentIndex();
       await book.goToFraction(0);
-      await settle();
       const early = book.getCurrentIndex();
       book.setConfig({ fontSizePx: 20, theme: { bg: '#fafafa' } });
       return { ...applied, texts, late, early };
@@ -475,7 +455,6 @@ describe('configuration, text and annotations', () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
       await book.goTo(1);
-      await settle();
       const doc: Document = (globalThis as any).currentDoc();
       const node = doc.getElementById('p1')?.firstChild as Text;
       const range = doc.createRange();
@@ -489,7 +468,7 @@ describe('configuration, text and annotations', () => {
       const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
       return { cfi, x: f.x + box.x + box.width / 2, y: f.y + box.y + box.height / 2 };
     });
-    await h.page.mouse.click(r.x, r.y);
+    await awaitBookEvent('annotation-click', () => h.page.mouse.click(r.x, r.y));
     const clicked = await h.page.evaluate(() => (globalThis as any).clicked);
     expect(clicked).toEqual([r.cfi]);
     await h.page.evaluate(() => (globalThis as any).book.removeAnnotation((globalThis as any).clicked[0]));
@@ -500,7 +479,6 @@ describe('links, read-aloud and teardown', () => {
   it('reports an outside link as written and opens it through the opener', async () => {
     await h.page.evaluate(async () => {
       await (globalThis as any).book.goTo(1);
-      await settle();
     });
     const point = await h.page.evaluate(() => {
       const doc: Document = (globalThis as any).currentDoc();
@@ -511,7 +489,7 @@ describe('links, read-aloud and teardown', () => {
       (globalThis as any).book.on('external-link', (href: string) => (globalThis as any).external.push(href));
       return { x: f.x + r.x + 3, y: f.y + r.y + r.height / 2 };
     });
-    await h.page.mouse.click(point.x, point.y);
+    await awaitBookEvent('external-link', () => h.page.mouse.click(point.x, point.y));
     const r = await h.page.evaluate(() => ({ external: (globalThis as any).external, opened: (globalThis as any).opened }));
     expect(r).toEqual({ external: ['https://example.org/'], opened: ['https://example.org/'] });
   });
