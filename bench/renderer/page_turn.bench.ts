@@ -9,7 +9,6 @@ try {
   const samples = await page.run<number[]>(`
     const container = freshContainer(1000, 700);
     const book = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeLongEpub(4, 300), 'book.epub') });
-    await settle();
     const out = [];
     for (let i = 0; i < 41; i++) {
       const t0 = performance.now();

@@ -18,7 +18,6 @@ const OPEN = `
   globalThis.currentDoc = () => docs[book.getCurrentIndex()];
   globalThis.taps = [];
   book.on('tap', (t) => globalThis.taps.push(t));
-  await settle();
   return book.getCurrentIndex();
 `;
 
@@ -44,14 +43,15 @@ describeWith(webkitRequirements(), 'WebKit', () => {
       const r = range.getBoundingClientRect();
       const f = doc.defaultView.frameElement.getBoundingClientRect();
       return { x: f.x + r.x + r.width / 2, y: f.y + r.y + r.height / 2, width: 800 };`);
+    await w.run(`globalThis.tapped = nextEvent(book, 'tap'); return true;`);
     await w.click(p.x, p.y);
-    const tap = await w.run<{ text: string; sentence: string; zone: string; x: number }>(`await settle(); return globalThis.taps.at(-1);`);
+    const tap = await w.run<{ text: string; sentence: string; zone: string; x: number }>(`return await globalThis.tapped;`);
     expect(tap.text).toBe('brown');
     expect(tap.sentence).toBe('The quick brown fox jumps over the lazy dog.');
     expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
-    const before = await w.run<number>(`return globalThis.taps.length;`);
+    const before = await w.run<number>(`globalThis.tapped = nextEvent(book, 'tap'); return globalThis.taps.length;`);
     await w.click(700, 300);
-    const edge = await w.run<{ tap: { zone: string; x: number }; count: number }>(`await settle(); return { tap: globalThis.taps.at(-1), count: globalThis.taps.length };`);
+    const edge = await w.run<{ tap: { zone: string; x: number }; count: number }>(`return { tap: await globalThis.tapped, count: globalThis.taps.length };`);
     expect(edge.count).toBe(before + 1);
     expect(edge.tap.zone).toBe('right');
     expect(edge.tap.x).toBeCloseTo(700 / 800, 2);
@@ -106,12 +106,12 @@ describeWith(webkitRequirements(), 'WebKit', () => {
   it('turns pages within a chapter and across chapters', async () => {
     const r = await w.run<{ cfis: string[]; indices: number[] }>(`
       await book.goTo(2);
-      await settle();
       const cfis = [], indices = [];
       const off = book.on('relocate', (x) => { cfis.push(x.cfi); indices.push(x.section.current); });
-      await book.next(); await settle();
-      await book.next(); await settle();
-      await book.prev(); await settle();
+      // A turn resolves once its relocation is reported and the renderer takes turns again.
+      await book.next();
+      await book.next();
+      await book.prev();
       off();
       return { cfis, indices };`);
     expect(r.indices.every((i) => i === 2)).toBe(true);
@@ -129,20 +129,18 @@ describeWith(webkitRequirements(), 'WebKit', () => {
         onSectionLoad: (doc, index) => { docs[index] = doc; } });
       globalThis.book = pdf;
       const layerText = (i) => docs[i]?.querySelector('.textLayer')?.textContent ?? '';
-      const waitFor = async (probe) => {
-        for (const end = Date.now() + 15000; !probe(); await new Promise((ok) => setTimeout(ok, 50)))
-          if (Date.now() > end) throw new Error('timed out; layers: ' + JSON.stringify(Object.keys(docs).map(layerText)));
-      };
-      await waitFor(() => layerText(0).includes('Hello'));
+      // A page's text layer is drawn after its document loads; each is read
+      // while its page is shown, as revisiting a page makes a new document.
+      const shownText = (i, part) => until(() => layerText(i).includes(part) && layerText(i),
+        () => part + ' in the text layers ' + JSON.stringify(Object.keys(docs).map(layerText)));
+      const first = await shownText(0, 'Hello');
       const relocated = nextEvent(pdf, 'relocate');
       await pdf.goTo(1);
       const at = await relocated;
-      await waitFor(() => layerText(1).includes('Second'));
+      const second = await shownText(1, 'Second');
       await pdf.goTo(0);
-      await settle();
       await pdf.goTo(at.cfi);
-      await settle();
-      return { fixed: pdf.isFixedLayout, layers: { 0: layerText(0), 1: layerText(1) }, cfi: at.cfi, index: at.section.current,
+      return { fixed: pdf.isFixedLayout, layers: { 0: first, 1: second }, cfi: at.cfi, index: at.section.current,
         back: pdf.getCurrentIndex(), fraction: at.fraction };`);
     expect(r.fixed).toBe(true);
     expect(r.layers[0]).toContain('Hello PDF page one');

@@ -39,5 +39,4 @@ globalThis.until = (probe, what, timeoutMs = 15000) => new Promise((ok, fail) =>
   };
   poll();
 });
-globalThis.settle = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(ok, 50))));
 `;

@@ -17,6 +17,25 @@ const useMiniBrowser = (): boolean => process.env.OVRA_WEBKIT_MINIBROWSER === '1
 export const webkitRequirements = (): readonly Requirement[] =>
   useMiniBrowser() ? [file(WEBDRIVER, 'WebKitWebDriver'), file(MINIBROWSER, 'MiniBrowser'), display] : DESKTOP;
 
+const DRIVER_START_MS = 30_000;
+const DRIVER_POLL_MS = 25;
+
+/**
+ * Resolves once the driver answers that it is ready for a session. It says
+ * nothing when it starts listening, so its status is asked for until then;
+ * a driver that exits, or stays silent past the deadline, fails the wait.
+ */
+async function driverReady(driver: ChildProcess, status: () => Promise<{ ready?: boolean }>, port: number): Promise<void> {
+  const end = Date.now() + DRIVER_START_MS;
+  for (;;) {
+    if (await status().then((s) => s.ready !== false, () => false)) return;
+    if (driver.exitCode !== null || driver.signalCode !== null)
+      throw new Error(`WebKitWebDriver exited (${driver.signalCode ?? driver.exitCode}) before answering on port ${port}`);
+    if (Date.now() > end) throw new Error(`timed out after ${DRIVER_START_MS} ms waiting for WebKitWebDriver to answer on port ${port}`);
+    await new Promise((ok) => setTimeout(ok, DRIVER_POLL_MS));
+  }
+}
+
 export interface WebKitPage {
   /** Runs `body` (an async function body) in the page with `args`, returning its JSON result. */
   run<T>(body: string, ...args: unknown[]): Promise<T>;
@@ -36,15 +55,7 @@ export async function openWebKit(): Promise<WebKitPage> {
     if (!res.ok) throw new Error(`WebDriver ${path}: ${JSON.stringify(json.value).slice(0, 500)}`);
     return json.value;
   };
-  for (let i = 0; ; i++) {
-    try {
-      await call('GET', '/status');
-      break;
-    } catch (e) {
-      if (i > 100) throw e;
-      await new Promise((ok) => setTimeout(ok, 100));
-    }
-  }
+  await driverReady(driver, () => call('GET', '/status') as Promise<{ ready?: boolean }>, port);
   const usingApp = !useMiniBrowser();
   const session = (await call('POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: usingApp ? OVRA_BINARY : MINIBROWSER, args: ['--automation'] } } },
