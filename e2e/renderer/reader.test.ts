@@ -11,6 +11,7 @@ declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
 declare const freshContainer: (w?: number, h?: number) => HTMLElement;
 declare const until: <T>(probe: () => T | Promise<T>, what: string, timeoutMs?: number) => Promise<T>;
 declare const nextEvent: (book: unknown, name: string) => Promise<unknown>;
+declare const laidOut: (doc: Document) => Promise<void>;
 
 let h: HarnessPage;
 beforeAll(async () => {
@@ -297,6 +298,7 @@ describe('paragraph focus across pages', () => {
         onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
       });
       await other.goTo(1);
+      await laidOut(docs[1] as Document);
       const focused = () => docs[other.getCurrentIndex()]?.querySelector('[data-ovra-pf-focus]') ?? null;
       /** Whether the start of `el` lies on the page shown in the container. */
       const shown = (el: Element | null) => {
@@ -308,8 +310,13 @@ describe('paragraph focus across pages', () => {
         return x > c.left && x < c.right;
       };
       // A step resolves once its scroll or page turn is over; the renderer
-      // ignores a turn asked for while the last one is still running.
-      const step = (dir: 1 | -1) => (dir === 1 ? other.paragraphFocus.next() : other.paragraphFocus.prev());
+      // ignores a turn asked for while the last one is still running. Into
+      // another chapter, the next step also needs that chapter's final pages.
+      const step = async (dir: 1 | -1) => {
+        const from = other.getCurrentIndex();
+        await (dir === 1 ? other.paragraphFocus.next() : other.paragraphFocus.prev());
+        if (other.getCurrentIndex() !== from) await laidOut(docs[other.getCurrentIndex()] as Document);
+      };
       other.paragraphFocus.enable(0.3);
       const first = focused();
       const firstText = first?.textContent;
@@ -388,8 +395,15 @@ describe('navigation and search', () => {
         container.style.cssText = 'width:600px;height:400px;position:absolute;left:0;top:700px';
         document.body.append(container);
         const chapters = ['One', 'Two', 'Three'].map((t) => ({ title: t, body: `<p>Chapter ${t}.</p>` }));
-        const other = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3({ chapters, rtl: dir === 'rtl' }), 'book.epub') });
+        const docs: Record<number, Document> = {};
+        const other = await harness.engine.openBook({
+          container,
+          file: fileOf(harness.fixtures.makeEpub3({ chapters, rtl: dir === 'rtl' }), 'book.epub'),
+          onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
+        });
         await other.goTo(2);
+        // Turning forward off a chapter's last page needs its final page count.
+        await laidOut(docs[2] as Document);
         const start = other.getCurrentIndex();
         await other[forward]();
         const ahead = other.getCurrentIndex();
