@@ -1,26 +1,22 @@
-// Serves a static build the way the desktop host serves its asset archive:
-// the path itself, else the path followed by "/index.html", else the root
-// "index.html". Bound to loopback on a free port.
+// The tests' one web server, bound to loopback on a free port. It serves a
+// static build the way the desktop host serves its asset archive: the path
+// itself, else the path followed by "/index.html", else the root
+// "index.html". Routes given by a suite answer their paths first.
 import { createServer, type Server } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { extname, join, resolve, sep } from 'node:path';
+import { join, resolve, sep } from 'node:path';
+import { contentTypeOf } from './mime';
 
-const MIME_TYPES: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json',
-  '.txt': 'text/plain; charset=utf-8',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.jpg': 'image/jpeg',
-  '.woff2': 'font/woff2',
-  '.wasm': 'application/wasm',
-  '.bcmap': 'application/octet-stream',
-  '.gz': 'application/gzip',
-};
+// What a route answers: bytes of a type, a file to send, or nothing (404).
+export type RouteAnswer = { body: string | Uint8Array; type: string } | { file: string } | null;
+export type Route = (path: string) => RouteAnswer | Promise<RouteAnswer>;
+
+export interface StaticServerOptions {
+  // The build to serve; without one, paths no route answers are not found.
+  root?: string;
+  // Routes by path prefix; the longest matching prefix answers.
+  routes?: Record<string, Route>;
+}
 
 export interface StaticServer {
   origin: string;
@@ -54,19 +50,36 @@ export async function resolveStaticPath(root: string, urlPath: string): Promise<
   return join(base, 'index.html');
 }
 
-export async function startStaticServer(root: string): Promise<StaticServer> {
+function routeFor(routes: Record<string, Route>, path: string): [string, Route] | undefined {
+  let best: [string, Route] | undefined;
+  for (const [prefix, route] of Object.entries(routes)) {
+    if (path.startsWith(prefix) && (!best || prefix.length > best[0].length)) best = [prefix, route];
+  }
+  return best;
+}
+
+async function answer(options: StaticServerOptions, urlPath: string): Promise<{ body: Uint8Array | string; type: string } | null> {
+  const route = routeFor(options.routes ?? {}, urlPath);
+  const answered = route ? await route[1](urlPath.slice(route[0].length)) : options.root ? { file: await resolveStaticPath(options.root, urlPath) } : null;
+  if (!answered) return null;
+  if ('body' in answered) return answered;
+  return { body: await readFile(answered.file), type: contentTypeOf(answered.file) };
+}
+
+export async function startStaticServer(options: StaticServerOptions): Promise<StaticServer> {
   const requests: string[] = [];
   const server: Server = createServer((request, response) => {
     const url = new URL(request.url ?? '/', 'http://localhost');
     requests.push(url.pathname);
-    resolveStaticPath(root, url.pathname)
-      .then(async (file) => {
-        const body = await readFile(file);
-        response.writeHead(200, {
-          'content-type': MIME_TYPES[extname(file)] ?? 'application/octet-stream',
-          'content-length': body.byteLength,
-        });
-        response.end(request.method === 'HEAD' ? undefined : body);
+    answer(options, url.pathname)
+      .then((found) => {
+        if (!found) {
+          response.writeHead(404).end();
+          return;
+        }
+        const length = typeof found.body === 'string' ? Buffer.byteLength(found.body) : found.body.byteLength;
+        response.writeHead(200, { 'content-type': found.type, 'content-length': length });
+        response.end(request.method === 'HEAD' ? undefined : found.body);
       })
       .catch((error: unknown) => {
         response.writeHead(500, { 'content-type': 'text/plain' });

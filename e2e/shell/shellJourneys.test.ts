@@ -23,7 +23,7 @@ let errors: string[] = [];
 // and databases start empty each time.
 beforeAll(async () => {
   if (!existsSync(`${BUILD}/index.html`)) throw new Error(`No browser build at ${BUILD}: run "make build" first`);
-  server = await startStaticServer(BUILD);
+  server = await startStaticServer({ root: BUILD });
   browser = await launchChromiumBrowser();
   await mkdir(SCREENSHOTS, { recursive: true });
 });

@@ -21,7 +21,7 @@ describe('browser build', () => {
 
   beforeAll(async () => {
     if (!existsSync(`${BUILD}/index.html`)) throw new Error(`No browser build at ${BUILD}: run "make build" first`);
-    server = await startStaticServer(BUILD);
+    server = await startStaticServer({ root: BUILD });
     browser = await launchChromium();
     page = await browser.newPage();
     errors = collectPageErrors(page);
