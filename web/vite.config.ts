@@ -4,14 +4,15 @@ import { dirname, join } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { resolveBuildSettings } from '../scripts/build-settings.mjs';
-import { ROUTE_PATHS } from './app/routePaths';
 import { pdfResources } from '@ovra/renderer/pdf-resources';
+import { ROUTE_PATHS } from './core/routes/routes';
 import { prerenderStartPage } from './app/prerender/plugin';
 
 const settings = resolveBuildSettings();
 
-// Every route gets its own copy of the root document, so the host serves
-// "/library" as "/library/index.html" without falling back.
+// Every route of the route table gets its own copy of the root document, so
+// the host serves "/library" as "/library/index.html" without falling back;
+// a pending route is a page like any other.
 function routeDocuments(): Plugin {
   return {
     name: 'ovra-route-documents',

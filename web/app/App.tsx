@@ -8,13 +8,13 @@ import {
   ThemeProvider,
   WelcomeOverlay,
 } from '../features/shell';
+import { ROUTE_PATHS } from '../core/routes/routes';
 import { I18nProvider } from '../i18n';
 import { NotFoundPage } from './notFound/NotFoundPage';
 import { AppServiceProvider } from './providers/AppServiceProvider';
 import { MODULE_SETTINGS_PERSISTENCE, SHORTCUT_PERSISTENCE } from './providers/shellPersistence';
 import { ServiceWorkerRegistration } from './providers/ServiceWorkerRegistration';
-import { ROUTE_PATHS } from './routePaths';
-import { ROUTE_ELEMENTS } from './routes';
+import { routeElement } from './routes';
 
 export interface AppProps {
   // Renders one fixed location instead of following the window's: the build
@@ -51,10 +51,10 @@ export function App({ location, win }: AppProps = {}) {
                   <AppLock>
                     <Routes>
                       {ROUTE_PATHS.map((path) => (
-                        <Route key={path} path={path} element={ROUTE_ELEMENTS[path]} />
+                        <Route key={path} path={path} element={routeElement(path)} />
                       ))}
                       {/* The host opens the root document by its file name. */}
-                      <Route path="/index.html" element={ROUTE_ELEMENTS['/']} />
+                      <Route path="/index.html" element={routeElement('/')} />
                       <Route path="*" element={<NotFoundPage />} />
                     </Routes>
                     <WelcomeOverlay />

@@ -1,6 +1,7 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { settingsLocalePreference } from '../features/settings';
-import { EAGER_CATALOG, loadCatalog, type MessageKey } from './catalogs';
+import { EAGER_CATALOG, loadCatalog } from './catalogs';
+import type { MessageKey } from './messageKey';
 import { DEFAULT_LOCALE, isRtlLang, LOCALES, normalizeRequested, resolveLocale, type Locale } from './locales';
 import { translate, type Catalog, type MessageParams } from './translate';
 

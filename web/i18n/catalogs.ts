@@ -5,9 +5,6 @@ import zh from './catalogues/zh.json';
 import type { Locale } from './locales';
 import type { Catalog } from './translate';
 
-/** Every key of the interface; the English catalogue is the reference. */
-export type MessageKey = keyof typeof en;
-
 export type EagerLocale = 'en' | 'zh';
 export type LazyLocale = Exclude<Locale, EagerLocale>;
 

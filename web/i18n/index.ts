@@ -1,4 +1,5 @@
-export { EAGER_CATALOG, loadCatalog, type MessageKey } from './catalogs';
+export { EAGER_CATALOG, loadCatalog } from './catalogs';
+export type { MessageKey } from './messageKey';
 export { I18nProvider, useI18n, type I18nValue, type LocalePreference } from './I18nProvider';
 export {
   DEFAULT_LOCALE,

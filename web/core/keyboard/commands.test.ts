@@ -14,12 +14,54 @@ import { fakeReaderActions } from './testing/fakeReaderActions';
 const keyN: KeyPress = { key: 'n', ctrlKey: false, metaKey: false, shiftKey: false, altKey: false };
 
 describe('command catalogue', () => {
-  it('derives ids from hrefs unless a navigation item names its own', () => {
-    const ids = buildCommandCatalog().map((c) => c.id);
-    expect(ids.slice(0, 6)).toEqual(['nav.library', 'nav.notebook', 'nav.stats', 'nav.audiobooks', 'nav.podcasts', 'nav.radio']);
-    expect(ids).toEqual(expect.arrayContaining(['nav.discover', 'nav.learn', 'nav.social', 'nav.chat', 'nav.video']));
-    expect(ids).not.toContain('nav.opds');
-    expect(new Set(ids).size).toBe(ids.length);
+  // Stored shortcuts refer to these ids: a route may move in the table or
+  // change its title, its command keeps its id.
+  it('gives every place the id stored shortcuts know it by', () => {
+    const ids = buildCommandCatalog()
+      .filter((c) => c.section === 'navigation')
+      .map((c) => [c.href, c.id]);
+    expect(Object.fromEntries(ids)).toEqual({
+      '/library': 'nav.library',
+      '/audiobooks': 'nav.audiobooks',
+      '/podcasts': 'nav.podcasts',
+      '/radio': 'nav.radio',
+      '/opds': 'nav.discover',
+      '/news': 'nav.news',
+      '/comics': 'nav.comics',
+      '/papers': 'nav.papers',
+      '/send': 'nav.send',
+      '/review': 'nav.review',
+      '/study': 'nav.study',
+      '/video': 'nav.video',
+      '/ask': 'nav.ask',
+      '/notebook': 'nav.notebook',
+      '/stats': 'nav.stats',
+      '/profile': 'nav.learn',
+      '/clubs': 'nav.social',
+      '/chat': 'nav.chat',
+      '/library/books': 'nav.libraryBooks',
+      '/search': 'nav.search',
+      '/lookups': 'nav.lookups',
+      '/settings': 'nav.settings',
+      '/settings/account': 'nav.settingsAccount',
+      '/settings/general': 'nav.settingsGeneral',
+      '/settings/privacy': 'nav.settingsPrivacy',
+      '/settings/modules': 'nav.settingsModules',
+      '/settings/ai': 'nav.settingsAi',
+      '/settings/dictionary': 'nav.settingsDictionary',
+      '/settings/content': 'nav.settingsContent',
+      '/settings/gestures': 'nav.settingsGestures',
+      '/settings/vocabulary': 'nav.settingsVocabulary',
+      '/settings/learning': 'nav.settingsLearning',
+      '/settings/srs': 'nav.settingsSrs',
+      '/settings/stats': 'nav.settingsStats',
+      '/settings/storage': 'nav.settingsStorage',
+      '/settings/sync': 'nav.settingsSync',
+      '/e2ee': 'nav.e2ee',
+      '/applock': 'nav.applock',
+      '/settings/integrations': 'nav.settingsIntegrations',
+    });
+    expect(new Set(ids.map(([, id]) => id)).size).toBe(ids.length);
   });
 
   it('adds reader commands only for what the reader supports', () => {

@@ -2,14 +2,22 @@
 // open reader offers, as data read by the palette, the key handler and the
 // shortcut reference.
 
-import { isModuleEnabled, type ModuleId, type ModuleSettings } from '../modules/modules';
+import type { MessageKey } from '../../i18n/messageKey';
+import type { ModuleId, ModuleSettings } from '../modules/modules';
 import type { IconName } from '../navigation/iconNames';
-import { NAV_SECTIONS } from '../navigation/navigation';
+import { destVisible } from '../navigation/navigation';
+import { NAV_SECTIONS, ROUTES, ROUTE_PATHS, navCommandId } from '../routes/routes';
 import { effectiveChord, parseChord, type Binding, type Chord, type CustomShortcuts } from './chords';
 
 export type CommandSection = 'general' | 'navigation' | 'reading';
 
 export const COMMAND_SECTIONS: readonly CommandSection[] = ['general', 'navigation', 'reading'];
+
+export const COMMAND_SECTION_KEYS: Record<CommandSection, MessageKey> = {
+  general: 'cmd.section.general',
+  navigation: 'cmd.section.navigation',
+  reading: 'cmd.section.reading',
+};
 
 // Actions the open reader registers while it is mounted.
 export interface ReaderActions {
@@ -31,9 +39,9 @@ export interface CommandContext {
 
 export interface Command {
   id: string;
-  titleKey: string;
+  titleKey: MessageKey;
   section: CommandSection;
-  group: string;
+  group: PaletteGroup;
   icon?: IconName;
   href?: string;
   modules?: readonly ModuleId[];
@@ -43,7 +51,7 @@ export interface Command {
 
 export interface FixedCommand {
   id: string;
-  titleKey: string;
+  titleKey: MessageKey;
   section: CommandSection;
   chord: Chord;
 }
@@ -58,73 +66,28 @@ export const FIXED_COMMANDS: readonly FixedCommand[] = [
   { id: 'fixed.nextPage', section: 'reading', titleKey: 'cmd.nextPage', chord: { key: 'arrowright' } },
 ];
 
-export const DEFAULT_COMMAND_GROUP = 'cmd.section.general';
+export const PALETTE_GROUP_ORDER = [...NAV_SECTIONS, 'cmd.section.reading'] as const;
 
-export const PALETTE_GROUP_ORDER: readonly string[] = [
-  'nav.section.library',
-  'nav.section.listen',
-  'nav.section.discover',
-  'nav.section.learn',
-  'nav.section.community',
-  'cmd.section.settings',
-  'cmd.section.reading',
-];
+export type PaletteGroup = (typeof PALETTE_GROUP_ORDER)[number];
 
-export function navCommandId(href: string): string {
-  return 'nav.' + href.replace(/^\//, '').replaceAll('/', '.');
-}
+const SETTINGS_GROUP: PaletteGroup = 'cmd.section.settings';
 
-function goTo(
-  id: string,
-  titleKey: string,
-  href: string,
-  icon: IconName,
-  group: string,
-  modules?: readonly ModuleId[],
-): Command {
-  return {
-    id,
-    titleKey,
+// One command for every route the palette lists, in the table's order.
+const NAVIGATION_COMMANDS: readonly Command[] = ROUTE_PATHS.flatMap((href) => {
+  const route = ROUTES[href];
+  if (!route.nav) return [];
+  const command: Command = {
+    id: route.commandId ?? navCommandId(href),
+    titleKey: route.commandKey ?? route.titleKey,
     section: 'navigation',
-    group,
-    icon,
+    group: route.nav,
+    icon: route.icon,
     href,
-    ...(modules ? { modules } : {}),
+    ...(route.modules ? { modules: route.modules } : {}),
     perform: (ctx) => ctx.navigate(href),
   };
-}
-
-const SETTINGS_GROUP = 'cmd.section.settings';
-const LEARNING: readonly ModuleId[] = ['language-learning'];
-
-const NAVIGATION_COMMANDS: readonly Command[] = [
-  ...NAV_SECTIONS.flatMap((section) =>
-    section.items.map((item) =>
-      goTo(item.id ?? navCommandId(item.href), item.labelKey, item.href, item.icon, section.titleKey, item.modules),
-    ),
-  ),
-  goTo('nav.libraryBooks', 'library.allBooks', '/library/books', 'library', 'nav.section.library'),
-  goTo('nav.search', 'cmd.goSearch', '/search', 'textSearch', 'nav.section.library'),
-  goTo('nav.lookups', 'cmd.goLookups', '/lookups', 'history', 'nav.section.learn', LEARNING),
-  goTo('nav.settings', 'cmd.goSettings', '/settings', 'gear', SETTINGS_GROUP),
-  goTo('nav.settingsAccount', 'settings.account', '/settings/account', 'person', SETTINGS_GROUP),
-  goTo('nav.settingsGeneral', 'settings.general', '/settings/general', 'sliders', SETTINGS_GROUP),
-  goTo('nav.settingsPrivacy', 'settings.group.privacy', '/settings/privacy', 'shield', SETTINGS_GROUP),
-  goTo('nav.settingsModules', 'settings.modules', '/settings/modules', 'checkSquare', SETTINGS_GROUP),
-  goTo('nav.settingsAi', 'cmd.goSettingsAi', '/settings/ai', 'sparkles', SETTINGS_GROUP),
-  goTo('nav.settingsDictionary', 'cmd.goSettingsDictionary', '/settings/dictionary', 'document', SETTINGS_GROUP),
-  goTo('nav.settingsContent', 'settings.contentTransform', '/settings/content', 'pencil', SETTINGS_GROUP),
-  goTo('nav.settingsGestures', 'gestures.title', '/settings/gestures', 'hand', SETTINGS_GROUP),
-  goTo('nav.settingsVocabulary', 'settings.vocabulary', '/settings/vocabulary', 'bookmark', SETTINGS_GROUP, LEARNING),
-  goTo('nav.settingsLearning', 'cmd.goSettingsLearning', '/settings/learning', 'gradCap', SETTINGS_GROUP, LEARNING),
-  goTo('nav.settingsSrs', 'srsIo.title', '/settings/srs', 'download', SETTINGS_GROUP, LEARNING),
-  goTo('nav.settingsStats', 'stats.settings', '/settings/stats', 'barChart', SETTINGS_GROUP),
-  goTo('nav.settingsStorage', 'storageMgmt.title', '/settings/storage', 'cloudDownload', SETTINGS_GROUP),
-  goTo('nav.settingsSync', 'settings.syncCategories', '/settings/sync', 'refresh', SETTINGS_GROUP),
-  goTo('nav.e2ee', 'e2ee.title', '/e2ee', 'lock', SETTINGS_GROUP),
-  goTo('nav.applock', 'settings.applock', '/applock', 'lock', SETTINGS_GROUP),
-  goTo('nav.settingsIntegrations', 'settings.integrations', '/settings/integrations', 'monitor', SETTINGS_GROUP),
-];
+  return [command];
+});
 
 const GENERAL_COMMANDS: readonly Command[] = [
   {
@@ -148,7 +111,7 @@ const GENERAL_COMMANDS: readonly Command[] = [
 
 interface ReaderCommandDef {
   id: string;
-  titleKey: string;
+  titleKey: MessageKey;
   icon: IconName;
   chord?: Chord;
   needs?: 'readAloud' | 'wordCursor';
@@ -190,7 +153,7 @@ export function buildCommandCatalog(reader?: ReaderActions): Command[] {
 }
 
 export function isCommandOffered(command: Pick<Command, 'modules'>, settings: ModuleSettings): boolean {
-  return !command.modules || command.modules.some((m) => isModuleEnabled(settings, m));
+  return destVisible(command, settings);
 }
 
 export function offeredCommands(catalog: readonly Command[], settings: ModuleSettings): Command[] {
@@ -210,7 +173,7 @@ export function conflictBindings(custom: CustomShortcuts): Binding[] {
 }
 
 // Title keys of every command that can be bound, for naming a conflict.
-export function commandTitleKey(id: string): string | undefined {
+export function commandTitleKey(id: string): MessageKey | undefined {
   return (
     FIXED_COMMANDS.find((c) => c.id === id)?.titleKey ??
     buildCommandCatalog().find((c) => c.id === id)?.titleKey ??
@@ -218,15 +181,15 @@ export function commandTitleKey(id: string): string | undefined {
   );
 }
 
-export interface PaletteGroup {
-  key: string;
+export interface PaletteCommands {
+  key: PaletteGroup;
   commands: Command[];
 }
 
-export function groupCommandsForPalette(commands: readonly Command[]): PaletteGroup[] {
+export function groupCommandsForPalette(commands: readonly Command[]): PaletteCommands[] {
   return PALETTE_GROUP_ORDER.map((key) => ({
     key,
-    commands: commands.filter((c) => (c.group || DEFAULT_COMMAND_GROUP) === key),
+    commands: commands.filter((c) => c.group === key),
   })).filter((g) => g.commands.length > 0);
 }
 

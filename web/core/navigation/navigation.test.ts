@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyWorkspaceProfile, setModuleEnabled, type ModuleSettings } from '../modules/modules';
-import { CLUSTERS, PRIMARY, activeNavHref, destVisible, type ClusterId } from './navigation';
+import type { ClusterId } from '../routes/routes';
+import { CLUSTERS, PRIMARY, activeNavHref, destVisible } from './navigation';
 
 describe('activeNavHref', () => {
   it.each<[string, string | undefined]>([

@@ -1,121 +1,58 @@
-// Where the user can go: the top-level destinations, every navigation target
-// grouped by section (these feed the command palette) and the tab rows shown
-// under page titles. Every entry names the modules it belongs to.
+// Where the user can go: the primary destinations of the bottom bar, the tab
+// rows shown under page titles and the destination a path belongs to, all
+// read from the route table.
 
+import type { MessageKey } from '../../i18n/messageKey';
 import { isModuleEnabled, type ModuleId, type ModuleSettings } from '../modules/modules';
+import { ROUTES, ROUTE_PATHS, type ClusterId, type PrimaryId, type RoutePath } from '../routes/routes';
 import type { IconName } from './iconNames';
 
-export type PrimaryId = 'library' | 'listen' | 'discover' | 'learn' | 'stats' | 'social';
-export type ShellActive = PrimaryId | 'settings';
-
 export interface NavEntry {
-  href: string;
-  labelKey: string;
+  href: RoutePath;
+  labelKey: MessageKey;
   icon: IconName;
-  modules: readonly ModuleId[];
+  // Offered while one of these modules is on; always when absent.
+  modules?: readonly ModuleId[];
 }
 
 export interface PrimaryDest extends NavEntry {
   id: PrimaryId;
+  modules: readonly ModuleId[];
 }
 
-export interface NavItem extends NavEntry {
-  // Only three items carry an explicit command id; the rest derive it from the href.
-  id?: string;
+function primary(id: PrimaryId, href: RoutePath, modules: readonly ModuleId[], labelKey?: MessageKey, icon?: IconName): PrimaryDest {
+  const route = ROUTES[href];
+  return { id, href, modules, labelKey: labelKey ?? route.titleKey, icon: icon ?? route.icon };
 }
 
-export interface NavSection {
-  titleKey: string;
-  items: readonly NavItem[];
-}
-
+// Each opens its first page. A group of pages is shown while any of its
+// modules is on; learning is not shown for reading alone, although the
+// reading companion and the notebook sit among its tabs.
 export const PRIMARY: readonly PrimaryDest[] = [
-  { id: 'library', modules: ['reading'], href: '/library', labelKey: 'nav.library', icon: 'bookOpen' },
-  { id: 'listen', modules: ['audiobooks', 'podcasts'], href: '/audiobooks', labelKey: 'nav.listen', icon: 'headphonesLine' },
-  { id: 'discover', modules: ['sources', 'news', 'academic', 'manga'], href: '/opds', labelKey: 'nav.discover', icon: 'compass' },
-  { id: 'learn', modules: ['language-learning', 'study'], href: '/review', labelKey: 'nav.learn', icon: 'gradCap' },
-  { id: 'stats', modules: ['reading'], href: '/stats', labelKey: 'nav.stats', icon: 'barChart' },
-  { id: 'social', modules: ['social'], href: '/clubs', labelKey: 'nav.social', icon: 'usersLine' },
+  primary('library', '/library', ['reading']),
+  primary('listen', '/audiobooks', ['audiobooks', 'podcasts'], 'nav.listen'),
+  primary('discover', '/opds', ['sources', 'news', 'academic', 'manga'], 'nav.discover'),
+  primary('learn', '/review', ['language-learning', 'study'], 'nav.learn', 'gradCap'),
+  primary('stats', '/stats', ['reading']),
+  primary('social', '/clubs', ['social']),
 ];
 
-export const NAV_SECTIONS: readonly NavSection[] = [
-  {
-    titleKey: 'nav.section.library',
-    items: [
-      { href: '/library', labelKey: 'nav.library', icon: 'bookOpen', modules: ['reading'] },
-      { href: '/notebook', labelKey: 'notebook.title', icon: 'notebookLines', modules: ['reading'] },
-      { href: '/stats', labelKey: 'nav.stats', icon: 'barChart', modules: ['reading'] },
-    ],
-  },
-  {
-    titleKey: 'nav.section.listen',
-    items: [
-      { href: '/audiobooks', labelKey: 'nav.audiobooks', icon: 'headphonesLine', modules: ['audiobooks'] },
-      { href: '/podcasts', labelKey: 'nav.podcasts', icon: 'podcast', modules: ['podcasts'] },
-      { href: '/radio', labelKey: 'nav.radio', icon: 'radioWaves', modules: ['audiobooks', 'podcasts'] },
-    ],
-  },
-  {
-    titleKey: 'nav.section.discover',
-    items: [
-      { href: '/opds', labelKey: 'nav.browse', icon: 'compass', modules: ['sources'], id: 'nav.discover' },
-      { href: '/news', labelKey: 'nav.news', icon: 'newspaper', modules: ['news'] },
-      { href: '/comics', labelKey: 'nav.comics', icon: 'columns', modules: ['manga'] },
-      { href: '/papers', labelKey: 'nav.papers', icon: 'fileLines', modules: ['academic'] },
-      { href: '/send', labelKey: 'nav.send', icon: 'paperPlane', modules: ['sources'] },
-    ],
-  },
-  {
-    titleKey: 'nav.section.learn',
-    items: [
-      { href: '/review', labelKey: 'nav.review', icon: 'history', modules: ['language-learning'] },
-      { href: '/study', labelKey: 'nav.study', icon: 'gradCap', modules: ['study'] },
-      { href: '/video', labelKey: 'videoLearn.nav', icon: 'videoCamera', modules: ['language-learning'] },
-      { href: '/ask', labelKey: 'ask.nav', icon: 'sparkles', modules: ['reading'] },
-      { href: '/profile', labelKey: 'nav.profile', icon: 'userLine', modules: ['language-learning'], id: 'nav.learn' },
-    ],
-  },
-  {
-    titleKey: 'nav.section.community',
-    items: [
-      { href: '/clubs', labelKey: 'nav.social', icon: 'usersLine', modules: ['social'], id: 'nav.social' },
-      { href: '/chat', labelKey: 'chat.nav', icon: 'chatBubble', modules: ['social'] },
-    ],
-  },
-];
-
-export type ClusterId = 'listen' | 'discover' | 'learn' | 'community';
-
-const CLUSTER_HREFS: Record<ClusterId, readonly string[]> = {
-  listen: ['/audiobooks', '/podcasts', '/radio'],
-  discover: ['/opds', '/news', '/comics', '/papers', '/send'],
-  learn: ['/review', '/study', '/video', '/ask', '/notebook', '/stats', '/profile'],
-  community: ['/clubs', '/chat'],
-};
-
-export const CLUSTER_LABEL_KEYS: Record<ClusterId, string> = {
+export const CLUSTER_LABEL_KEYS: Record<ClusterId, MessageKey> = {
   listen: 'nav.listen',
   discover: 'nav.discover',
   learn: 'nav.learn',
   community: 'nav.section.community',
 };
 
-const ALL_NAV_ITEMS: readonly NavItem[] = NAV_SECTIONS.flatMap((s) => s.items);
-
-function navItemFor(href: string): NavItem {
-  const item = ALL_NAV_ITEMS.find((i) => i.href === href);
-  if (!item) throw new Error(`No navigation item for cluster tab ${href}`);
-  return item;
-}
-
-function clusterTabs(id: ClusterId): readonly NavEntry[] {
-  return CLUSTER_HREFS[id].map((href) => {
-    const { labelKey, icon, modules } = navItemFor(href);
-    return { href, labelKey, icon, modules };
+function clusterTabs(cluster: ClusterId): readonly NavEntry[] {
+  return ROUTE_PATHS.flatMap((href) => {
+    const route = ROUTES[href];
+    if (route.cluster !== cluster) return [];
+    return [{ href, labelKey: route.titleKey, icon: route.icon, modules: route.modules }];
   });
 }
 
-// Tabs share the label keys and modules of the matching section items.
+// The tabs of each row, in the table's order.
 export const CLUSTERS: Record<ClusterId, readonly NavEntry[]> = {
   listen: clusterTabs('listen'),
   discover: clusterTabs('discover'),
@@ -123,11 +60,19 @@ export const CLUSTERS: Record<ClusterId, readonly NavEntry[]> = {
   community: clusterTabs('community'),
 };
 
-export function destVisible(entry: { modules: readonly string[] }, settings: ModuleSettings): boolean {
-  return entry.modules.some((m) => isModuleEnabled(settings, m));
+export function destVisible(entry: { modules?: readonly string[] }, settings: ModuleSettings): boolean {
+  return !entry.modules || entry.modules.some((m) => isModuleEnabled(settings, m));
 }
 
-const ACTIVE_CANDIDATES: readonly string[] = [...new Set([...ALL_NAV_ITEMS.map((i) => i.href), '/settings'])];
+// The places the palette can mark: every primary destination, every tab and
+// the settings index.
+const DESTINATIONS: readonly RoutePath[] = [
+  ...new Set<RoutePath>([
+    ...PRIMARY.map((d) => d.href),
+    ...ROUTE_PATHS.filter((path) => ROUTES[path].cluster !== undefined),
+    '/settings',
+  ]),
+];
 
 function isUnder(path: string, base: string): boolean {
   return path === base || path.startsWith(base + '/');
@@ -135,11 +80,13 @@ function isUnder(path: string, base: string): boolean {
 
 // The destination the current path belongs to, for marking it in the
 // palette; undefined when the path belongs to none.
-export function activeNavHref(pathname: string): string | undefined {
-  if (isUnder(pathname, '/book')) return '/library';
-  if (isUnder(pathname, '/listen')) return '/audiobooks';
-  let best: string | undefined;
-  for (const candidate of ACTIVE_CANDIDATES) {
+export function activeNavHref(pathname: string): RoutePath | undefined {
+  for (const path of ROUTE_PATHS) {
+    const destination = ROUTES[path].destination;
+    if (destination && isUnder(pathname, path)) return destination;
+  }
+  let best: RoutePath | undefined;
+  for (const candidate of DESTINATIONS) {
     if (isUnder(pathname, candidate) && (!best || candidate.length > best.length)) best = candidate;
   }
   return best;

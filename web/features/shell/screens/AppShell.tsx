@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import type { ShellActive } from '../../../core/navigation/navigation';
+import type { ShellActive } from '../../../core/routes/routes';
 import { WINDOW_EVENTS, announce } from '../../../core/navigation/windowEvents';
 import { BottomBar } from './BottomBar';
 import { BrandMark } from './BrandMark';

@@ -1,5 +1,6 @@
 import { Link } from 'react-router';
-import { PRIMARY, destVisible, type ShellActive } from '../../../core/navigation/navigation';
+import { PRIMARY, destVisible } from '../../../core/navigation/navigation';
+import type { ShellActive } from '../../../core/routes/routes';
 import { useModuleSettings } from '../controllers/ModuleSettingsProvider';
 import { Icon } from './Icon';
 import { useText } from './useText';

@@ -1,5 +1,6 @@
 import { Link } from 'react-router';
-import { CLUSTERS, CLUSTER_LABEL_KEYS, destVisible, type ClusterId } from '../../../core/navigation/navigation';
+import { CLUSTERS, CLUSTER_LABEL_KEYS, destVisible } from '../../../core/navigation/navigation';
+import type { ClusterId } from '../../../core/routes/routes';
 import { useModuleSettings } from '../controllers/ModuleSettingsProvider';
 import { useText } from './useText';
 import styles from './ClusterTabs.module.css';

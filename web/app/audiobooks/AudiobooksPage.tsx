@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function AudiobooksPage() {
-  return <PendingPage path="/audiobooks" />;
-}

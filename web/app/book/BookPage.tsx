@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function BookPage() {
-  return <PendingPage path="/book" />;
-}

@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function E2eePage() {
-  return <PendingPage path="/e2ee" />;
-}

@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function ImpressumPage() {
-  return <PendingPage path="/impressum" />;
-}

@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function LookupsPage() {
-  return <PendingPage path="/lookups" />;
-}

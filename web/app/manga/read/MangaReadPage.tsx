@@ -1,5 +1,0 @@
-import { PendingPage } from '../../shared/PendingPage';
-
-export function MangaReadPage() {
-  return <PendingPage path="/manga/read" />;
-}

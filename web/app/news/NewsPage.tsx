@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function NewsPage() {
-  return <PendingPage path="/news" />;
-}

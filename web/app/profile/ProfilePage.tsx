@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function ProfilePage() {
-  return <PendingPage path="/profile" />;
-}

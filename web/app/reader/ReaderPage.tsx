@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function ReaderPage() {
-  return <PendingPage path="/reader" />;
-}

@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function SendPage() {
-  return <PendingPage path="/send" />;
-}

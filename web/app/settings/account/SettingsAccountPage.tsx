@@ -1,5 +1,0 @@
-import { PendingPage } from '../../shared/PendingPage';
-
-export function SettingsAccountPage() {
-  return <PendingPage path="/settings/account" />;
-}

@@ -1,5 +1,0 @@
-import { PendingPage } from '../../shared/PendingPage';
-
-export function SettingsIntegrationsPage() {
-  return <PendingPage path="/settings/integrations" />;
-}

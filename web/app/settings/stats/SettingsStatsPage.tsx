@@ -1,5 +1,0 @@
-import { PendingPage } from '../../shared/PendingPage';
-
-export function SettingsStatsPage() {
-  return <PendingPage path="/settings/stats" />;
-}

@@ -1,5 +1,0 @@
-import { PendingPage } from '../shared/PendingPage';
-
-export function StatsPage() {
-  return <PendingPage path="/stats" />;
-}
