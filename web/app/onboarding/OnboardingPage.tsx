@@ -1,5 +1,6 @@
 import { useNavigate } from 'react-router';
-import { PROFILE_EXTRA_MODULES, type WorkspaceProfile } from '../../core/modules/modules';
+import { MODULE_LABEL_KEYS, PROFILE_LABEL_KEYS } from '../../core/modules/moduleLabels';
+import { PROFILE_EXTRA_MODULES, resolveWorkspaceProfile, type WorkspaceProfile } from '../../core/modules/modules';
 import type { IconName } from '../../core/navigation/iconNames';
 import { Icon, WordMark, useModuleSettings, useText } from '../../features/shell';
 import page from '../shared/StandalonePage.module.css';
@@ -22,6 +23,7 @@ export function OnboardingPage() {
   const text = useText();
   const navigate = useNavigate();
   const { settings, setProfile } = useModuleSettings();
+  const chosen = resolveWorkspaceProfile(settings.workspaceProfile);
   return (
     <main id="main" className={page.page}>
       <div className={`${page.card} ${page.wide}`}>
@@ -31,7 +33,7 @@ export function OnboardingPage() {
         <ul className={styles.grid}>
           {CHOICES.map(({ profile, icon }) => {
             const extras = PROFILE_EXTRA_MODULES[profile];
-            const current = settings.workspaceProfile === profile;
+            const current = chosen === profile;
             return (
               <li key={profile}>
                 <button
@@ -48,9 +50,9 @@ export function OnboardingPage() {
                     <Icon name={icon} size={24} />
                   </span>
                   <span className={styles.text}>
-                    <span className={styles.label}>{text(`profile.${profile}`)}</span>
+                    <span className={styles.label}>{text(PROFILE_LABEL_KEYS[profile])}</span>
                     <span className={styles.modules}>
-                      {extras.length ? extras.map((m) => text(`module.${m}`)).join(' · ') : text('onboarding.coreOnly')}
+                      {extras.length ? extras.map((m) => text(MODULE_LABEL_KEYS[m])).join(' · ') : text('onboarding.coreOnly')}
                     </span>
                   </span>
                   {current && <Icon name="check" size={20} className={styles.check} />}

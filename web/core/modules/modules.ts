@@ -86,6 +86,12 @@ export function isWorkspaceProfile(value: unknown): value is WorkspaceProfile {
   return typeof value === 'string' && (WORKSPACE_PROFILES as readonly string[]).includes(value);
 }
 
+// The profile a stored name stands for: one this version does not know
+// (written by a newer one, or damaged) counts as custom.
+export function resolveWorkspaceProfile(value: unknown): WorkspaceProfile {
+  return isWorkspaceProfile(value) ? value : 'custom';
+}
+
 // Always-on modules first, unknown ids dropped, duplicates collapsed, sorted
 // by canonical position.
 export function normalizeModuleList(ids: readonly unknown[]): ModuleId[] {

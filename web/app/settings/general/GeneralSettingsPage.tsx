@@ -12,10 +12,12 @@ import {
   useTheme,
   type ThemeMode,
 } from '../../../features/shell';
-import { LOCALES, LOCALE_LABELS, useI18n } from '../../../i18n';
+import { resolveWorkspaceProfile } from '../../../core/modules/modules';
+import { PROFILE_LABEL_KEYS } from '../../../core/modules/moduleLabels';
 import type { IconName } from '../../../core/navigation/iconNames';
+import { LOCALES, LOCALE_LABELS, useI18n, type MessageKey } from '../../../i18n';
 
-const THEME_CHOICES: readonly { mode: ThemeMode; icon: IconName; labelKey: string }[] = [
+const THEME_CHOICES: readonly { mode: ThemeMode; icon: IconName; labelKey: MessageKey }[] = [
   { mode: 'light', icon: 'sun', labelKey: 'theme.light' },
   { mode: 'dark', icon: 'moon', labelKey: 'theme.dark' },
   { mode: 'system', icon: 'monitor', labelKey: 'theme.system' },
@@ -68,7 +70,7 @@ export function GeneralSettingsPage() {
           to="/onboarding"
           icon="userLine"
           label={text('settings.workspace')}
-          value={text(`profile.${settings.workspaceProfile}`)}
+          value={text(PROFILE_LABEL_KEYS[resolveWorkspaceProfile(settings.workspaceProfile)])}
         />
         <SettingsLink to="/settings/integrations" icon="monitor" label={text('settings.integrations')} />
       </SettingsGroup>

@@ -1,5 +1,5 @@
-import type { ModuleId } from '../../../core/modules/modules';
-import { isModuleEnabled } from '../../../core/modules/modules';
+import { isModuleEnabled, type ModuleId } from '../../../core/modules/modules';
+import { MODULE_LABEL_KEYS } from '../../../core/modules/moduleLabels';
 import { AppShell, SettingsGroup, SettingsNote, SettingsSwitch, useModuleSettings, useText } from '../../../features/shell';
 
 // Modules without a switch: study texts come with the scripture-study
@@ -26,7 +26,7 @@ export function ModulesSettingsPage() {
         {SWITCHABLE.map((module) => (
           <SettingsSwitch
             key={module}
-            label={text(`module.${module}`)}
+            label={text(MODULE_LABEL_KEYS[module])}
             checked={isModuleEnabled(settings, module)}
             onChange={(on) => toggleModule(module, on)}
           />

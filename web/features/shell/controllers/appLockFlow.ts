@@ -1,6 +1,8 @@
 // The steps of setting, changing and turning off the PIN on the app-lock
 // page, as a pure transition; the page performs the effects it names.
 
+import type { MessageKey } from '../../../i18n';
+
 export type AppLockStep = 'menu' | 'enter-new' | 'confirm-new' | 'verify-change' | 'verify-disable';
 
 export interface AppLockFlowState {
@@ -19,7 +21,7 @@ export interface AppLockTransition {
   finished: boolean;
 }
 
-export const APPLOCK_PROMPTS: Record<AppLockStep, { titleKey: string; promptKey?: string }> = {
+export const APPLOCK_PROMPTS: Record<AppLockStep, { titleKey: MessageKey; promptKey?: MessageKey }> = {
   menu: { titleKey: 'settings.applock' },
   'enter-new': { titleKey: 'applock.setTitle', promptKey: 'applock.enterNew' },
   'confirm-new': { titleKey: 'applock.setTitle', promptKey: 'applock.confirm' },

@@ -12,6 +12,7 @@ import {
 } from '../../../core/keyboard/chords';
 import {
   COMMAND_SECTIONS,
+  COMMAND_SECTION_KEYS,
   FIXED_COMMANDS,
   commandTitleKey,
   conflictBindings,
@@ -19,6 +20,7 @@ import {
   type CommandSection,
 } from '../../../core/keyboard/commands';
 import { isCompositionPress } from '../../../core/keyboard/keyEvents';
+import type { MessageKey } from '../../../i18n';
 import { Icon } from './Icon';
 import { trapTab } from './focusTrap';
 import { useText } from './useText';
@@ -36,7 +38,7 @@ export interface ShortcutReferenceProps {
 
 interface Entry {
   id: string;
-  titleKey: string;
+  titleKey: MessageKey;
   section: CommandSection;
   chord: Chord | undefined;
   rebindable: boolean;
@@ -117,7 +119,8 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
   }, []);
 
   const chordText = (chord: Chord | undefined) => (chord ? formatChord(chord, platform) : text('cmd.unbound'));
-  const conflictTitle = conflict && (commandTitleKey(conflict) ? text(commandTitleKey(conflict) ?? conflict) : conflict);
+  const conflictKey = conflict === undefined ? undefined : commandTitleKey(conflict);
+  const conflictTitle = conflictKey ? text(conflictKey) : conflict;
 
   return (
     <div className={`${frame.overlay} ${styles.size}`} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
@@ -159,7 +162,7 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
             return (
               <section key={section} className={styles.section} aria-labelledby={`ovra-shortcuts-${section}`}>
                 <h3 id={`ovra-shortcuts-${section}`} className={styles.sectionTitle}>
-                  {text(`cmd.section.${section}`)}
+                  {text(COMMAND_SECTION_KEYS[section])}
                 </h3>
                 <ul className={styles.rows}>
                   {rows.map((entry) => {

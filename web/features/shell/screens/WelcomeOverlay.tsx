@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import type { IconName } from '../../../core/navigation/iconNames';
+import type { MessageKey } from '../../../i18n';
 import { browserStorage } from '../stores/pinStore';
 import { WordMark } from './BrandMark';
 import { Icon } from './Icon';
@@ -21,7 +22,7 @@ export function shouldShowWelcome(storage: Storage | undefined): boolean {
   }
 }
 
-const ROWS: readonly { icon: IconName; title: string; line: string }[] = [
+const ROWS: readonly { icon: IconName; title: MessageKey; line: MessageKey }[] = [
   { icon: 'library', title: 'welcome.read', line: 'welcome.readLine' },
   { icon: 'headphones', title: 'welcome.listen', line: 'welcome.listenLine' },
   { icon: 'translate', title: 'welcome.learn', line: 'welcome.learnLine' },
