@@ -12,7 +12,7 @@ import { ROUTE_PATHS } from '../core/routes/routes';
 import { I18nProvider } from '../i18n';
 import { NotFoundPage } from './notFound/NotFoundPage';
 import { AppServiceProvider } from './providers/AppServiceProvider';
-import { MODULE_SETTINGS_PERSISTENCE, SHORTCUT_PERSISTENCE } from './providers/shellPersistence';
+import { LOCALE_PREFERENCE, MODULE_SETTINGS_PERSISTENCE, SHORTCUT_PERSISTENCE } from './providers/settingsPersistence';
 import { ServiceWorkerRegistration } from './providers/ServiceWorkerRegistration';
 import { routeElement } from './routes';
 
@@ -38,7 +38,7 @@ export function App({ location, win }: AppProps = {}) {
   return (
     <AppServiceProvider win={win}>
       <AppRouter location={location}>
-        <I18nProvider>
+        <I18nProvider preference={LOCALE_PREFERENCE}>
           <ThemeProvider>
             {/* AuthProvider: the account session and sign-in deep links. */}
             <ServiceWorkerRegistration />

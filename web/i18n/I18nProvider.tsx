@@ -1,11 +1,10 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { settingsLocalePreference } from '../features/settings';
 import { EAGER_CATALOG, loadCatalog } from './catalogs';
 import type { MessageKey } from './messageKey';
 import { DEFAULT_LOCALE, isRtlLang, LOCALES, normalizeRequested, resolveLocale, type Locale } from './locales';
 import { translate, type Catalog, type MessageParams } from './translate';
 
-/** Where the chosen interface language is kept (the settings record's `locale`). */
+/** Where the app keeps the chosen interface language. */
 export interface LocalePreference {
   /** The stored choice; the empty string means "follow the system". */
   load(): Promise<string>;
@@ -23,8 +22,8 @@ const I18nContext = createContext<I18nValue | null>(null);
 
 export interface I18nProviderProps {
   children: ReactNode;
-  /** The settings record's `locale` unless given. */
-  preference?: LocalePreference;
+  /** Where the app keeps the choice (the settings record's `locale`). */
+  preference: LocalePreference;
   /** The system language, used when no choice is stored. */
   systemLanguage?: () => string | undefined;
   /** The element whose `lang` and `dir` follow the language; none in tests that do not care. */
@@ -37,7 +36,7 @@ function browserLanguage(): string | undefined {
 
 export function I18nProvider({
   children,
-  preference = settingsLocalePreference,
+  preference,
   systemLanguage = browserLanguage,
   documentElement = typeof document === 'undefined' ? null : document.documentElement,
 }: I18nProviderProps) {

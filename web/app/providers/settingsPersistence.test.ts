@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { describe, expect, it } from 'vitest';
 import { loadSystemSettings } from '../../features/settings';
-import { SHORTCUT_PERSISTENCE } from './shellPersistence';
+import { SHORTCUT_PERSISTENCE } from './settingsPersistence';
 
 describe('shortcut persistence', () => {
   it('keeps both of two changes made at the same time', async () => {

@@ -1,5 +1,6 @@
-// The frame's switches and shortcuts live in the settings record; these
-// adapters give the shell providers just the part each one reads and writes.
+// The interface language, the module switches and the shortcuts live in the
+// settings record; these adapters give the providers that use them just the
+// part each one reads and writes.
 import { coerceCustomShortcuts } from '../../core/keyboard/chords';
 import { coerceModuleSettings } from '../../core/modules/modules';
 import {
@@ -7,9 +8,13 @@ import {
   getSettingsFlag,
   loadSystemSettings,
   setSettingsFlag,
+  settingsLocalePreference,
   updateSystemSettings,
 } from '../../features/settings';
 import type { ModuleSettingsPersistence, ShortcutPersistence } from '../../features/shell';
+import type { LocalePreference } from '../../i18n';
+
+export const LOCALE_PREFERENCE: LocalePreference = settingsLocalePreference;
 
 export const MODULE_SETTINGS_PERSISTENCE: ModuleSettingsPersistence = {
   load: async () => coerceModuleSettings((await loadSystemSettings()).modules),
