@@ -1,13 +1,9 @@
 import type { ReactNode } from 'react';
 import { BrowserRouter, Route, Routes, StaticRouter } from 'react-router';
-import {
-  AppLock,
-  KeyboardProvider,
-  ModuleSettingsProvider,
-  ReaderCommandsProvider,
-  ThemeProvider,
-  WelcomeOverlay,
-} from '../features/shell';
+import { AppLock } from '../features/applock';
+import { ThemeProvider, WelcomeOverlay } from '../features/frame';
+import { KeyboardProvider, ReaderCommandsProvider } from '../features/keyboard';
+import { ModuleSettingsProvider } from '../features/modules';
 import { ROUTE_PATHS } from '../core/routes/routes';
 import { I18nProvider } from '../i18n';
 import { NotFoundPage } from './notFound/NotFoundPage';

@@ -1,17 +1,8 @@
 import { useState } from 'react';
 import { Link, useNavigate } from 'react-router';
-import {
-  APPLOCK_PROMPTS,
-  Icon,
-  PinPad,
-  WordMark,
-  appLockPinEntered,
-  initialAppLockState,
-  needsVerification,
-  usePinAttempt,
-  useText,
-  type AppLockFlowState,
-} from '../../features/shell';
+import { Icon, useText } from '../../ui';
+import { APPLOCK_PROMPTS, PinPad, appLockPinEntered, initialAppLockState, needsVerification, usePinAttempt, type AppLockFlowState } from '../../features/applock';
+import { WordMark } from '../../features/frame';
 import page from '../shared/StandalonePage.module.css';
 
 // Set, change or turn off the app-lock PIN.

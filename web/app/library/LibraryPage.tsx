@@ -1,6 +1,8 @@
 import { Link } from 'react-router';
 import { PRIMARY, destVisible } from '../../core/navigation/navigation';
-import { AppShell, Icon, PendingFeature, useModuleSettings, useText } from '../../features/shell';
+import { Icon, useText } from '../../ui';
+import { AppShell, PendingFeature } from '../../features/frame';
+import { useModuleSettings } from '../../features/modules';
 import tile from '../shared/Tile.module.css';
 import styles from './LibraryPage.module.css';
 

@@ -1,5 +1,6 @@
 import { Link } from 'react-router';
-import { WordMark, useText } from '../../features/shell';
+import { useText } from '../../ui';
+import { WordMark } from '../../features/frame';
 import styles from '../shared/StandalonePage.module.css';
 
 export function NotFoundPage() {

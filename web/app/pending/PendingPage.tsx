@@ -1,5 +1,6 @@
 import { ROUTES, type PendingRoutePath } from '../../core/routes/routes';
-import { AppShell, ClusterTabs, PendingFeature, useText } from '../../features/shell';
+import { useText } from '../../ui';
+import { AppShell, ClusterTabs, PendingFeature } from '../../features/frame';
 
 // Any route whose feature is not built yet: its place in the frame, its
 // title and tab row from the route table, and a notice saying so.

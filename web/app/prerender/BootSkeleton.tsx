@@ -1,4 +1,4 @@
-import { BrandMark } from '../../features/shell';
+import { BrandMark } from '../../features/frame';
 
 const TILES = 6;
 const BAR_ITEMS = 5;

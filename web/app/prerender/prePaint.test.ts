@@ -2,8 +2,8 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { APPLOCK_STORAGE_KEY } from '../../features/shell/stores/pinStore';
-import { readThemeMode } from '../../features/shell/stores/themeStore';
+import { APPLOCK_STORAGE_KEY } from '../../features/applock/stores/pinStore';
+import { readThemeMode } from '../../features/frame/stores/themeStore';
 
 // The script that runs before the first paint, as the page loads it.
 // Tests run from the repository root; under happy-dom import.meta.url is not a file URL.

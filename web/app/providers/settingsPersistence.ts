@@ -11,7 +11,8 @@ import {
   settingsLocalePreference,
   updateSystemSettings,
 } from '../../features/settings';
-import type { ModuleSettingsPersistence, ShortcutPersistence } from '../../features/shell';
+import type { ShortcutPersistence } from '../../features/keyboard';
+import type { ModuleSettingsPersistence } from '../../features/modules';
 import type { LocalePreference } from '../../i18n';
 
 export const LOCALE_PREFERENCE: LocalePreference = settingsLocalePreference;

@@ -1,6 +1,7 @@
 import { ROUTES, type RoutePath } from '../../core/routes/routes';
 import type { MessageKey } from '../../i18n';
-import { AppShell, SettingsGroup, SettingsLink, useText } from '../../features/shell';
+import { SettingsGroup, SettingsLink, useText } from '../../ui';
+import { AppShell } from '../../features/frame';
 
 interface IndexGroup {
   titleKey?: MessageKey;

@@ -1,5 +1,6 @@
 import { Link } from 'react-router';
-import { Icon, WordMark, useText } from '../../features/shell';
+import { Icon, useText } from '../../ui';
+import { WordMark } from '../../features/frame';
 import styles from '../shared/StandalonePage.module.css';
 
 export function SoonPage() {

@@ -4,7 +4,8 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { ModuleSettings } from '../../../core/modules/modules';
-import { ModuleSettingsProvider, ThemeProvider, type ModuleSettingsPersistence } from '../../../features/shell';
+import { ThemeProvider } from '../../../features/frame';
+import { ModuleSettingsProvider, type ModuleSettingsPersistence } from '../../../features/modules';
 import { I18nProvider } from '../../../i18n';
 import { GeneralSettingsPage } from './GeneralSettingsPage';
 

@@ -1,17 +1,7 @@
 import { useSyncedSetting } from '../../../features/settings';
-import {
-  AppShell,
-  Icon,
-  SettingsField,
-  SettingsGroup,
-  SettingsLink,
-  SettingsSwitch,
-  settingsStyles,
-  useModuleSettings,
-  useText,
-  useTheme,
-  type ThemeMode,
-} from '../../../features/shell';
+import { Icon, SettingsField, SettingsGroup, SettingsLink, SettingsSwitch, settingsStyles, useText } from '../../../ui';
+import { AppShell, useTheme, type ThemeMode } from '../../../features/frame';
+import { useModuleSettings } from '../../../features/modules';
 import { resolveWorkspaceProfile } from '../../../core/modules/modules';
 import { PROFILE_LABEL_KEYS } from '../../../core/modules/moduleLabels';
 import type { IconName } from '../../../core/navigation/iconNames';

@@ -1,6 +1,8 @@
 import { isModuleEnabled, type ModuleId } from '../../../core/modules/modules';
 import { MODULE_LABEL_KEYS } from '../../../core/modules/moduleLabels';
-import { AppShell, SettingsGroup, SettingsNote, SettingsSwitch, useModuleSettings, useText } from '../../../features/shell';
+import { SettingsGroup, SettingsNote, SettingsSwitch, useText } from '../../../ui';
+import { AppShell } from '../../../features/frame';
+import { useModuleSettings } from '../../../features/modules';
 
 // Modules without a switch: study texts come with the scripture-study
 // profile; the others are not user-facing yet.

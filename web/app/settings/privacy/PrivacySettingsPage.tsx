@@ -3,14 +3,9 @@ import { BUILD_SETTINGS } from '../../../core/buildSettings';
 import { isDesktopHost } from '../../../core/platform';
 import { getHostClient, openUrl } from '../../../features/host';
 import { updateSystemSettings, useSyncedSetting } from '../../../features/settings';
-import {
-  AppShell,
-  SettingsGroup,
-  SettingsLink,
-  SettingsSwitch,
-  usePinAttempt,
-  useText,
-} from '../../../features/shell';
+import { SettingsGroup, SettingsLink, SettingsSwitch, useText } from '../../../ui';
+import { usePinAttempt } from '../../../features/applock';
+import { AppShell } from '../../../features/frame';
 
 function openMail(address: string): void {
   const url = `mailto:${address}`;
