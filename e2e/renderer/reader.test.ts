@@ -351,6 +351,38 @@ describe('paragraph focus across pages', () => {
 });
 
 describe('navigation and search', () => {
+  it('opens at the body text when the saved position cannot be resolved, telling why, and rejects such a target by name', async () => {
+    const r = await h.page.evaluate(async () => {
+      const container = document.createElement('div');
+      container.style.cssText = 'width:400px;height:300px;position:absolute;left:0;top:700px';
+      document.body.append(container);
+      const reported: { name: string; target: unknown; cause: boolean }[] = [];
+      const other = await harness.engine.openBook({
+        container,
+        file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'),
+        lastLocation: 'epubcfi()',
+        onNavigationError: (e: any) => reported.push({ name: e.name, target: e.target, cause: e.cause instanceof Error }),
+      });
+      const openedAt = other.getCurrentIndex();
+      const failure = await other.goTo('epubcfi()').then(
+        () => null,
+        (e: any) => ({ name: e.name, isNavigationError: e instanceof harness.engine.NavigationError }),
+      );
+      const missing = await other.goTo('OEBPS/no-such-chapter.xhtml');
+      const found = await other.goTo('OEBPS/chapter2.xhtml');
+      other.destroy();
+      container.remove();
+      return { reported, openedAt, failure, missing, found };
+    });
+    expect(r).toEqual({
+      reported: [{ name: 'NavigationError', target: 'epubcfi()', cause: true }],
+      openedAt: 1,
+      failure: { name: 'NavigationError', isNavigationError: true },
+      missing: false,
+      found: true,
+    });
+  });
+
   it('lands where the later of two navigations points, though the earlier resolves its target later', async () => {
     const index = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
