@@ -37,7 +37,7 @@ export function pdfResourceFile(name) {
  * @param {string} file
  * @returns {string}
  */
-export const pdfResourceType = (file) => CONTENT_TYPES[extname(file)] ?? 'application/octet-stream';
+const pdfResourceType = (file) => CONTENT_TYPES[extname(file)] ?? 'application/octet-stream';
 
 /** @returns {import('vite').Plugin} */
 export function pdfResources() {
