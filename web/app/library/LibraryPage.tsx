@@ -1,5 +1,6 @@
 import { Link } from 'react-router';
 import { PRIMARY, destVisible } from '../../core/navigation/navigation';
+import { ROUTES } from '../../core/routes/routes';
 import { Icon, useText } from '../../ui';
 import { AppShell, PendingFeature } from '../../features/frame';
 import { useModuleSettings } from '../../features/modules';
@@ -12,6 +13,7 @@ export function LibraryPage() {
   const text = useText();
   const { settings } = useModuleSettings();
   const dests = PRIMARY.filter((d) => d.id !== 'library' && destVisible(d, settings));
+  const settingsIndex = ROUTES['/settings'];
   return (
     <AppShell active="library" title={text('nav.library')} width="wide">
       <PendingFeature icon="bookOpen" />
@@ -27,9 +29,9 @@ export function LibraryPage() {
         ))}
         <Link to="/settings" className={`${tile.tile} ${styles.card}`}>
           <span className={tile.icon}>
-            <Icon name="gear" size={22} />
+            <Icon name={settingsIndex.icon} size={22} />
           </span>
-          {text('settings.title')}
+          {text(settingsIndex.titleKey)}
         </Link>
       </nav>
     </AppShell>

@@ -2,7 +2,7 @@
 // Only the OPDS result carries a payload (in the event's detail).
 
 export const WINDOW_EVENTS = {
-  // Open the command palette (the shell's header button).
+  // Open the command palette (the frame's header button).
   openCommandPalette: 'ovra:open-command-palette',
   // The book list changed after an import, delete or edit.
   libraryChange: 'ovra:library-change',
