@@ -39,7 +39,9 @@ afterAll(async () => h?.close());
 
 /** Resolves once the open book has emitted `event`, listening from before `act` runs. */
 async function awaitBookEvent(event: string, act: () => Promise<void>): Promise<void> {
-  await h.page.evaluate((event) => void ((globalThis as any).awaited = nextEvent((globalThis as any).book, event)), event);
+  await h.page.evaluate((event) => {
+    (globalThis as any).awaited = nextEvent((globalThis as any).book, event);
+  }, event);
   await act();
   await h.page.evaluate(() => (globalThis as any).awaited);
 }
@@ -95,7 +97,7 @@ describe('pointer', () => {
         range.setStart(node, at);
         range.setEnd(node, at + word.length);
         const r = range.getBoundingClientRect();
-        const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+        const f = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
         return { x: f.x + r.x + r.width / 2, y: f.y + r.y + r.height / 2 };
       },
       { id, word },
@@ -116,12 +118,15 @@ describe('pointer', () => {
       const doc: Document = (globalThis as any).currentDoc();
       const a = doc.querySelector('#p2 a') as HTMLElement;
       const r = a.getBoundingClientRect();
-      const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+      const f = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
       return { x: f.x + r.x + 4, y: f.y + r.y + r.height / 2 };
     });
     void x;
     void y;
-    await h.page.evaluate(() => ((globalThis as any).links = []) && (globalThis as any).book.on('link', (l: string) => (globalThis as any).links.push(l)));
+    await h.page.evaluate(() => {
+      (globalThis as any).links = [];
+      (globalThis as any).book.on('link', (l: string) => (globalThis as any).links.push(l));
+    });
     await awaitBookEvent('link', () => h.page.mouse.click(link.x, link.y));
     const r = await h.page.evaluate(() => ({ tap: (globalThis as any).taps.at(-1), links: (globalThis as any).links }));
     expect(r.tap.onInteractive).toBe(true);
@@ -304,7 +309,7 @@ describe('paragraph focus across pages', () => {
       const shown = (el: Element | null) => {
         if (!el) return false;
         const r = el.getClientRects()[0];
-        const f = (el.ownerDocument.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+        const f = (el.ownerDocument.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
         const c = container.getBoundingClientRect();
         const x = f.x + (r?.x ?? -1e6) + 1;
         return x > c.left && x < c.right;
@@ -511,7 +516,7 @@ describe('configuration, text and annotations', () => {
       (globalThis as any).clicked = [];
       book.on('annotation-click', (c: string) => (globalThis as any).clicked.push(c));
       const box = range.getBoundingClientRect();
-      const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+      const f = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
       return { cfi, x: f.x + box.x + box.width / 2, y: f.y + box.y + box.height / 2 };
     });
     await awaitBookEvent('annotation-click', () => h.page.mouse.click(r.x, r.y));
@@ -530,7 +535,7 @@ describe('links, read-aloud and teardown', () => {
       const doc: Document = (globalThis as any).currentDoc();
       const a = doc.querySelector('a[href^="https:"]') as HTMLElement;
       const r = a.getBoundingClientRect();
-      const f = (doc.defaultView?.frameElement as HTMLElement).getBoundingClientRect();
+      const f = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
       (globalThis as any).external = [];
       (globalThis as any).book.on('external-link', (href: string) => (globalThis as any).external.push(href));
       return { x: f.x + r.x + 3, y: f.y + r.y + r.height / 2 };

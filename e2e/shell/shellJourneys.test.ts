@@ -306,7 +306,7 @@ describe('app lock', () => {
     // read both at once, since the wait lasts only a second.
     await page.waitForFunction(
       () =>
-        /Try again in 1 second/.test(document.body.innerText) &&
+        /Try again in 1 second/.test(document.body.textContent ?? '') &&
         (document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled,
     );
     await page.waitForFunction(() => !(document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled);

@@ -71,6 +71,7 @@ describe('catalogues', () => {
       ["{ href: '/stats', labelKey: 'nav.stats' }", ['nav.stats']],
       ['{ titleKey: "applock.setTitle", promptKey?: \'applock.enterNew\' }', ['applock.setTitle', 'applock.enterNew']],
       ["{ sortKey: 'title', key: 'nav.stats', shiftKey: true }", []],
+      // biome-ignore lint/suspicious/noTemplateCurlyInString: source text holding a template literal
       ['const titleKey = `nav.${id}`;', []],
     ];
     for (const [source, keys] of cases) {
@@ -123,7 +124,7 @@ describe('catalogues', () => {
   it('loads every other language lazily and nothing for the eager or unknown ones', async () => {
     const lazy = LOCALES.filter((code) => code !== 'en' && code !== 'zh');
     const loaded = await Promise.all(lazy.map((code) => loadCatalog(code)));
-    loaded.forEach((messages, index) => expect(messages).toEqual(readCatalogue(lazy[index] as string)));
+    for (const [index, messages] of loaded.entries()) expect(messages).toEqual(readCatalogue(lazy[index] as string));
     expect(await loadCatalog('en')).toBeUndefined();
     expect(await loadCatalog('zh')).toBeUndefined();
     expect(await loadCatalog('xx')).toBeUndefined();

@@ -93,6 +93,7 @@ export function SettingsSwitch({ label, hint, checked, onChange, icon, disabled 
         role="switch"
         className={styles.switch}
         checked={checked}
+        aria-checked={checked}
         disabled={disabled}
         onChange={(e) => onChange(e.target.checked)}
       />

@@ -12,10 +12,10 @@ import { DESKTOP, display, file, OVRA_BINARY, WEBDRIVER, type Requirement } from
 import { freePort } from '../../lib/webdriver';
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const useMiniBrowser = (): boolean => process.env.OVRA_WEBKIT_MINIBROWSER === '1';
+const miniBrowserAsked = (): boolean => process.env.OVRA_WEBKIT_MINIBROWSER === '1';
 
 export const webkitRequirements = (): readonly Requirement[] =>
-  useMiniBrowser() ? [file(WEBDRIVER, 'WebKitWebDriver'), file(MINIBROWSER, 'MiniBrowser'), display] : DESKTOP;
+  miniBrowserAsked() ? [file(WEBDRIVER, 'WebKitWebDriver'), file(MINIBROWSER, 'MiniBrowser'), display] : DESKTOP;
 
 const DRIVER_START_MS = 30_000;
 const DRIVER_POLL_MS = 25;
@@ -56,7 +56,7 @@ export async function openWebKit(): Promise<WebKitPage> {
     return json.value;
   };
   await driverReady(driver, () => call('GET', '/status') as Promise<{ ready?: boolean }>, port);
-  const usingApp = !useMiniBrowser();
+  const usingApp = !miniBrowserAsked();
   const session = (await call('POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: usingApp ? OVRA_BINARY : MINIBROWSER, args: ['--automation'] } } },
   })) as { sessionId: string };

@@ -29,7 +29,7 @@ export function visiblePdfPages(pages: readonly DisplayedPage[], currentIndex: n
       const canvas = doc.querySelector('#canvas canvas');
       const textLayer = doc.querySelector('.textLayer');
       const frame = frameBox(doc);
-      if (!canvas || !textLayer || !frame || !frame.width || !frame.height) continue;
+      if (!canvas || !textLayer || !frame?.width || !frame.height) continue;
       const win = doc.defaultView as Window;
       const sx = frame.width / (win.innerWidth || frame.width);
       const sy = frame.height / (win.innerHeight || frame.height);
@@ -101,7 +101,7 @@ export function comicPageRects(pages: readonly DisplayedPage[]): ComicPageBox[] 
       const img = doc.querySelector('img');
       const src = img?.getAttribute('src');
       const frame = frameBox(doc);
-      if (!img || !src || !frame || !frame.width || !frame.height) continue;
+      if (!img || !src || !frame?.width || !frame.height) continue;
       const win = doc.defaultView as Window;
       const sx = frame.width / (win.innerWidth || frame.width);
       const sy = frame.height / (win.innerHeight || frame.height);

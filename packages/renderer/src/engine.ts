@@ -74,7 +74,10 @@ export class BookEngine {
 
   on<E extends keyof EngineEvents>(event: E, fn: Listener<EngineEvents[E]>): () => void {
     let set = this.listeners.get(event);
-    if (!set) this.listeners.set(event, (set = new Set()));
+    if (!set) {
+      set = new Set();
+      this.listeners.set(event, set);
+    }
     set.add(fn as Listener<never>);
     return () => set.delete(fn as Listener<never>);
   }

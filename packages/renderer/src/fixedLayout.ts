@@ -7,7 +7,7 @@ import { comicPageRects, fetchBlob } from './capture';
 import type { RendererElement } from './engine';
 import { resolveLayoutConfig } from './layoutConfig';
 import { bookHandle, createBookSession, displayedPages, startBookSession, type BookSession, type LayoutParts } from './session/bookSession';
-import { noComicPages, noPdfPages, noTextTools } from './session/inertParts';
+import { noPdfPages, noTextTools } from './session/inertParts';
 import type { BookHandle, MangaLayout, OpenBookOptions } from './types';
 
 /** How a kind of fixed-layout page is captured: the current page, and comic or PDF pages. */

@@ -17,7 +17,7 @@ export async function createHeadlessBook(file: File | Blob, options: HeadlessBoo
   container.setAttribute('aria-hidden', 'true');
   container.setAttribute('style', HIDDEN_CONTAINER_STYLE);
   document.body.append(container);
-  let book;
+  let book: Awaited<ReturnType<typeof openBookFile>>;
   try {
     book = await openBookFile(named, { makePDF: pdfBookMaker(options.pdfBaseUrl) });
   } catch (e) {

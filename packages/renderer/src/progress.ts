@@ -27,7 +27,10 @@ export class SectionWeights {
     this.total = this.weights.reduce((a, b) => a + b, 0);
     const fractions = [0];
     let sum = 0;
-    for (const w of this.weights) fractions.push(this.total > 0 ? (sum += w) / this.total : 0);
+    for (const w of this.weights) {
+      sum += w;
+      fractions.push(this.total > 0 ? sum / this.total : 0);
+    }
     this.fractions = fractions;
   }
 

@@ -39,7 +39,7 @@ function caretAt(doc: Document, x: number, y: number): { node: Node; offset: num
 
 export function wordUnderPoint(doc: Document, x: number, y: number, locale: string): { text: string; sentence: string; range: Range } | null {
   const caret = caretAt(doc, x, y);
-  if (!caret || caret.node.nodeType !== 3) return null;
+  if (caret?.node.nodeType !== 3) return null;
   const node = caret.node as Text;
   if (!LETTER.test(node.data)) return null;
   const parent = node.parentElement;

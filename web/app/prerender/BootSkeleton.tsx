@@ -24,6 +24,7 @@ export function BootSkeleton() {
           <span className="boot-block boot-heading" />
           <div className="boot-grid">
             {Array.from({ length: TILES }, (_, i) => (
+              // biome-ignore lint/suspicious/noArrayIndexKey: identical placeholders, fixed in number
               <span key={i} className="boot-tile">
                 <span className="boot-block boot-badge" />
                 <span className="boot-block boot-label" />
@@ -34,6 +35,7 @@ export function BootSkeleton() {
       </main>
       <nav className="boot-bar">
         {Array.from({ length: BAR_ITEMS }, (_, i) => (
+          // biome-ignore lint/suspicious/noArrayIndexKey: identical placeholders, fixed in number
           <span key={i} className="boot-block boot-glyph" />
         ))}
       </nav>

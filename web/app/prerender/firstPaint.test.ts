@@ -14,7 +14,9 @@ function manualWindow() {
   } as unknown as Pick<Window, 'requestAnimationFrame' | 'setTimeout'>;
   return {
     win,
-    paintFrame: () => frames.splice(0).forEach((callback) => callback(now)),
+    paintFrame: () => {
+      for (const callback of frames.splice(0)) callback(now);
+    },
     advance(ms: number) {
       now += ms;
       for (const timer of timers.filter((t) => t.at <= now)) {

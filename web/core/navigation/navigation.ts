@@ -75,7 +75,7 @@ const DESTINATIONS: readonly RoutePath[] = [
 ];
 
 function isUnder(path: string, base: string): boolean {
-  return path === base || path.startsWith(base + '/');
+  return path === base || path.startsWith(`${base}/`);
 }
 
 // The destination the current path belongs to, for marking it in the

@@ -178,5 +178,5 @@ export function isBuiltRoute(path: RoutePath): path is BuiltRoutePath {
 // "/settings/account" → "nav.settingsAccount".
 export function navCommandId(path: RoutePath): string {
   const words = path.split('/').filter(Boolean);
-  return 'nav.' + words.map((word, i) => (i === 0 ? word : word.charAt(0).toUpperCase() + word.slice(1))).join('');
+  return `nav.${words.map((word, i) => (i === 0 ? word : word.charAt(0).toUpperCase() + word.slice(1))).join('')}`;
 }

@@ -7,4 +7,4 @@ export { ClusterTabs, type ClusterTabsProps } from './screens/ClusterTabs';
 export { PendingFeature } from './screens/PendingFeature';
 export { WelcomeOverlay } from './screens/WelcomeOverlay';
 export { ThemeProvider, useTheme, type ThemeValue } from './controllers/ThemeProvider';
-export { type ThemeMode } from './stores/themeStore';
+export type { ThemeMode } from './stores/themeStore';

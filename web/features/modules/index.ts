@@ -2,4 +2,4 @@
 // and written to the settings record, read by every screen that offers a
 // destination, tab or command.
 export { ModuleSettingsProvider, useModuleSettings, type ModuleSettingsValue } from './controllers/ModuleSettingsProvider';
-export { type ModuleSettingsPersistence } from './controllers/moduleSettingsLoad';
+export type { ModuleSettingsPersistence } from './controllers/moduleSettingsLoad';

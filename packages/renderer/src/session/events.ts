@@ -24,7 +24,10 @@ export function createEmitter(): BookEmitter {
     },
     on(event, callback) {
       let set = subscribers.get(event);
-      if (!set) subscribers.set(event, (set = new Set()));
+      if (!set) {
+        set = new Set();
+        subscribers.set(event, set);
+      }
       set.add(callback as Callback);
       return () => set.delete(callback as Callback);
     },

@@ -64,7 +64,7 @@ export function wordSelection({ engine, events, locale }: BookSession): WordSele
   return {
     selectReadingWord,
     step(dir) {
-      if (!cursor || !cursor.node.isConnected) return selectReadingWord();
+      if (!cursor?.node.isConnected) return selectReadingWord();
       const content = engine.contents().find((c) => c.doc === cursor?.doc);
       if (!content) return selectReadingWord();
       return selectWord(stepWord(content.doc, cursor, dir === -1 ? -1 : 1, locale), content.doc, content.index);

@@ -57,6 +57,7 @@ export function KeyboardProvider({ persistence, reloadToken = 0, children }: Key
   const [paletteOpen, setPaletteOpen] = useState(false);
   const [referenceOpen, setReferenceOpen] = useState(false);
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a new reload token asks for the stored shortcuts again
   useEffect(() => {
     if (!persistence) return;
     let cancelled = false;

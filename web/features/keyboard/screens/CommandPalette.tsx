@@ -19,6 +19,7 @@ interface Row {
 
 function emphasise(title: string, positions: readonly number[]): ReactNode {
   if (positions.length === 0) return title;
+  // biome-ignore lint/suspicious/noArrayIndexKey: runs are recomputed whole for each title, so a run is its position
   return markedRuns(title, positions).map((run, i) => (run.marked ? <mark key={i}>{run.text}</mark> : run.text));
 }
 
@@ -43,6 +44,7 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
 
   const current = Math.min(selected, Math.max(rows.length - 1, 0));
 
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the selected row moves when either changes
   useEffect(() => {
     listRef.current?.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: 'nearest' });
   }, [current, rows]);
@@ -86,6 +88,7 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
   };
 
   const renderRow = (row: Row, index: number) => (
+    // biome-ignore lint/a11y/useFocusableInteractive: focus stays in the search field, which points at the selected option
     <div
       key={row.command.id}
       id={`ovra-cmd-${index}`}
@@ -107,6 +110,7 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
 
   let index = 0;
   return (
+    // biome-ignore lint/a11y/noStaticElementInteractions: a press on the backdrop closes, as Escape does from the keyboard
     <div className={`${frame.overlay} ${styles.size}`} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
       <div className={frame.dialog} role="dialog" aria-modal="true" aria-label={text('cmd.commandPalette')} onKeyDown={onKeyDown}>
         <div className={styles.searchRow}>

@@ -120,6 +120,7 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
   const conflictTitle = conflictKey ? text(conflictKey) : conflict;
 
   return (
+    // biome-ignore lint/a11y/noStaticElementInteractions: a press on the backdrop closes, as Escape does from the keyboard
     <div className={`${frame.overlay} ${styles.size}`} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
       <div
         ref={dialogRef}
