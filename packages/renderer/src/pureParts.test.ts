@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { normalizeAnnotationOverlay, normalizeAnnotationStyle } from './annotations';
-import { cropRect } from './capture';
+import { cropRect } from './pdf/pageCapture';
 import { injectCsp, sectionCsp } from './csp';
 import { repairEpubSeries } from './epubSeries';
 import { detectFormat } from './formats';

@@ -1,12 +1,12 @@
 // PDF books: the adaptor's pages shown as a fixed-layout book, captured as
 // snapshots of their canvas with their text spans and image boxes.
 
-import { canvasBlob, cropCanvas, pdfCanvasFor, visiblePdfPages } from '../capture';
 import { openFixedLayoutBook, type PageCapture } from '../fixedLayout';
 import { displayedPages } from '../session/bookSession';
 import { noComicPages } from '../session/inertParts';
 import type { BookHandle, OpenBookOptions } from '../types';
 import { pdfBookMaker } from './loader';
+import { canvasBlob, cropCanvas, pdfCanvasFor, visiblePdfPages } from './pageCapture';
 
 const pdfPages: PageCapture = ({ engine }) => {
   const canvasFor = (key: string) => pdfCanvasFor(displayedPages(engine), engine.currentIndex(), key);
