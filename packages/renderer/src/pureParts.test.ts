@@ -6,6 +6,7 @@ import { repairEpubSeries } from './epubSeries';
 import { detectFormat } from './formats';
 import { resolvePdfDestination } from './pdf/destinations';
 import { imageBoxes, type OpCodes } from './pdf/imageBoxes';
+import { resolvePdfBaseUrl } from './pdf/loader';
 import { hashText, pdfPageKey } from './pdf/pageKey';
 import { pdfDateToText, pdfMetadata, splitKeywords } from './pdf/pdfMetadata';
 import { groupSearchResults, type RawSearchItem } from './searchResults';
@@ -132,6 +133,19 @@ describe('PDF destinations', () => {
     ['', null],
   ])('%s resolves to %j', async (href, expected) => {
     expect(await resolvePdfDestination(pdf, href)).toEqual(expected);
+  });
+});
+
+describe('PDF resource base', () => {
+  const page = 'ovra-app://localhost/reader/book?id=1';
+  it.each([
+    [undefined, 'ovra-app://localhost/pdfjs/'],
+    ['', 'ovra-app://localhost/pdfjs/'],
+    ['/assets/pdf', 'ovra-app://localhost/assets/pdf/'],
+    ['pdf/', 'ovra-app://localhost/reader/pdf/'],
+    ['http://127.0.0.1:8080/pdfjs/', 'http://127.0.0.1:8080/pdfjs/'],
+  ])('resolves %j against the page to %s', (base, expected) => {
+    expect(resolvePdfBaseUrl(base, page)).toBe(expected);
   });
 });
 
