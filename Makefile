@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD := build
 PREFIX ?= $(HOME)/.local
 JOBS ?= $(shell nproc)
-WEB_SOURCES := $(shell find web packages/renderer/src packages/renderer/package.json scripts/build-settings.mjs -type f \
+WEB_SOURCES := $(shell find web packages/renderer/src packages/renderer/package.json scripts/build-settings.mjs protocol -type f \
 	-not -path 'web/out/*' -not -name '*.test.ts' -not -name '*.test.tsx' 2>/dev/null)
 
 .PHONY: all deps build web host run test test-unit test-host test-e2e bench install clean
@@ -13,7 +13,12 @@ all: build
 deps:
 	@bash scripts/setup.sh
 
-web/out/index.html: $(WEB_SOURCES) package-lock.json
+# The page's copy of the host protocol is committed (a unit test checks it);
+# regenerated here whenever the protocol file changes.
+web/core/hostProtocol.generated.ts: protocol/host-protocol.json protocol/generate.mjs
+	node protocol/generate.mjs
+
+web/out/index.html: $(WEB_SOURCES) web/core/hostProtocol.generated.ts package-lock.json
 	npx vite build --config web/vite.config.ts --logLevel warn
 
 # A plain-browser build of the same app, for the browser end-to-end tests.

@@ -1,16 +1,11 @@
 // The build settings shared by the web build and the host build. Values come
 // from the environment at build time; the defaults suit local development
-// and the test suites, which run a stub web service on loopback.
+// and the test suites, which run a stub web service on loopback. They are
+// declared in protocol/host-protocol.json, which the host reads too.
 import { pathToFileURL } from 'node:url';
+import { readProtocol } from '../protocol/generate.mjs';
 
-export const DEFAULT_BUILD_SETTINGS = {
-  apiBase: 'http://127.0.0.1:8787',
-  supabaseUrl: 'http://127.0.0.1:54321',
-  supabaseAnonKey: '',
-  storageHostSuffix: '.r2.cloudflarestorage.com',
-  abuseEmail: 'abuse@ovra.app',
-  platform: 'desktop-host',
-};
+export const DEFAULT_BUILD_SETTINGS = Object.freeze({ ...readProtocol().buildSettingDefaults });
 
 function origin(value, name) {
   const url = new URL(value);

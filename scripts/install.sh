@@ -8,12 +8,12 @@ cd "$(dirname "$0")/.."
 
 prefix=${1:-$HOME/.local}
 executable=${2:-build/ovra}
-app_id=ai.ovra.app
 
 if [ ! -x "$executable" ]; then
   echo "No executable at $executable: run 'make build' first." >&2
   exit 1
 fi
+app_id=$("$executable" --print-app-id)
 case "$prefix" in
   /*) ;;
   *) prefix="$PWD/$prefix" ;;
@@ -24,25 +24,11 @@ install -Dm644 web/public/icon-192.png "$prefix/share/icons/hicolor/192x192/apps
 install -Dm644 web/public/icon-512.png "$prefix/share/icons/hicolor/512x512/apps/$app_id.png"
 install -Dm644 web/public/icon.svg "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
 
-# Exec is quoted as the desktop entry format requires: backslash, quote,
-# backtick and dollar escaped inside double quotes.
-exec_path=$(printf '%s' "$prefix/bin/ovra" | sed -e 's/[\\"`$]/\\\\&/g')
+# The executable writes its own entry, so the Exec line is quoted by the
+# same rule as the scheme handler entry the app registers itself.
 entry="$prefix/share/applications/$app_id.desktop"
 mkdir -p "$(dirname "$entry")"
-cat > "$entry" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=Ovra
-GenericName=Reader and language learning
-Comment=Read, listen and learn languages in your own library
-Exec="$exec_path" %u
-Icon=$app_id
-Terminal=false
-Categories=Education;Languages;
-MimeType=x-scheme-handler/ovra;
-StartupNotify=true
-StartupWMClass=$app_id
-ENTRY
+"$executable" --print-desktop-entry "$prefix/bin/ovra" > "$entry"
 chmod 644 "$entry"
 
 # Refresh the desktop's caches where the tools exist; a missing tool only

@@ -1,7 +1,19 @@
-// Every command the desktop host offers, with its argument and result types,
+// The argument and result types of every command the desktop host offers,
 // and the function that checks each result before the web app trusts it.
+// The commands themselves, their names and argument kinds, are declared in
+// protocol/host-protocol.json; the maps below are keyed by that list, so a
+// command without types or a resolver does not compile.
 // Bytes never travel inside these records: they are a `{ blob }` token that
 // the transport turns into bytes over fetch.
+import {
+  HOST_COMMANDS,
+  HOST_EVENTS,
+  HostCommand as C,
+  type HostArgKind,
+  type HostCommandName,
+} from './hostProtocol.generated';
+
+export { BODY_END_FLAG, HostCommand, type HostCommandName } from './hostProtocol.generated';
 
 export interface BlobRef {
   blob: string;
@@ -36,49 +48,84 @@ export interface StoreLoadOptions {
 type StoreKeyArgs = { rid: number; key: string };
 type RidArgs = { rid: number };
 
-export interface HostCommandMap {
-  'plugin:http|fetch': { args: { clientConfig: HttpClientConfig }; result: number };
-  'plugin:http|fetch_send': { args: RidArgs; result: HttpFetchSendResult };
-  'plugin:http|fetch_read_body': { args: RidArgs; result: BlobRef };
-  'plugin:http|fetch_cancel': { args: RidArgs; result: void };
-  'plugin:http|fetch_cancel_body': { args: RidArgs; result: void };
+interface HostCommandTypes {
+  [C.HttpFetch]: { args: { clientConfig: HttpClientConfig }; result: number };
+  [C.HttpFetchSend]: { args: RidArgs; result: HttpFetchSendResult };
+  [C.HttpFetchReadBody]: { args: RidArgs; result: BlobRef };
+  [C.HttpFetchCancel]: { args: RidArgs; result: void };
+  [C.HttpFetchCancelBody]: { args: RidArgs; result: void };
 
-  'plugin:store|load': { args: { path: string; options?: StoreLoadOptions }; result: number };
-  'plugin:store|get_store': { args: { path: string }; result: number | null };
-  'plugin:store|get': { args: StoreKeyArgs; result: [unknown, boolean] };
-  'plugin:store|set': { args: StoreKeyArgs & { value: unknown }; result: void };
-  'plugin:store|has': { args: StoreKeyArgs; result: boolean };
-  'plugin:store|delete': { args: StoreKeyArgs; result: boolean };
-  'plugin:store|clear': { args: RidArgs; result: void };
-  'plugin:store|reset': { args: RidArgs; result: void };
-  'plugin:store|keys': { args: RidArgs; result: string[] };
-  'plugin:store|values': { args: RidArgs; result: unknown[] };
-  'plugin:store|entries': { args: RidArgs; result: Array<[string, unknown]> };
-  'plugin:store|length': { args: RidArgs; result: number };
-  'plugin:store|reload': { args: RidArgs; result: void };
-  'plugin:store|save': { args: RidArgs; result: void };
+  [C.StoreLoad]: { args: { path: string; options?: StoreLoadOptions }; result: number };
+  [C.StoreGetStore]: { args: { path: string }; result: number | null };
+  [C.StoreGet]: { args: StoreKeyArgs; result: [unknown, boolean] };
+  [C.StoreSet]: { args: StoreKeyArgs & { value: unknown }; result: void };
+  [C.StoreHas]: { args: StoreKeyArgs; result: boolean };
+  [C.StoreDelete]: { args: StoreKeyArgs; result: boolean };
+  [C.StoreClear]: { args: RidArgs; result: void };
+  [C.StoreReset]: { args: RidArgs; result: void };
+  [C.StoreKeys]: { args: RidArgs; result: string[] };
+  [C.StoreValues]: { args: RidArgs; result: unknown[] };
+  [C.StoreEntries]: { args: RidArgs; result: Array<[string, unknown]> };
+  [C.StoreLength]: { args: RidArgs; result: number };
+  [C.StoreReload]: { args: RidArgs; result: void };
+  [C.StoreSave]: { args: RidArgs; result: void };
 
-  'plugin:opener|open_url': { args: { url: string }; result: void };
-  'plugin:opener|open_path': { args: { path: string }; result: void };
-  'plugin:opener|reveal_item_in_dir': { args: { path: string }; result: void };
+  [C.OpenerOpenUrl]: { args: { url: string }; result: void };
+  [C.OpenerOpenPath]: { args: { path: string }; result: void };
+  [C.OpenerRevealItemInDir]: { args: { path: string }; result: void };
 
-  'plugin:deep-link|get_current': { args: Record<string, never>; result: string[] | null };
+  [C.DeepLinkGetCurrent]: { args: Record<string, never>; result: string[] | null };
 
-  'plugin:event|listen': { args: { event: string }; result: number };
-  'plugin:event|unlisten': { args: { event: string; id: number }; result: void };
+  [C.EventListen]: { args: { event: string }; result: number };
+  [C.EventUnlisten]: { args: { event: string; id: number }; result: void };
 
-  'plugin:secret|set': { args: { name: string; value: string }; result: void };
-  'plugin:secret|get': { args: { name: string }; result: string | null };
-  'plugin:secret|delete': { args: { name: string }; result: void };
+  [C.SecretSet]: { args: { name: string; value: string }; result: void };
+  [C.SecretGet]: { args: { name: string }; result: string | null };
+  [C.SecretDelete]: { args: { name: string }; result: void };
+
+  [C.BridgeByteChannel]: { args: Record<string, never>; result: { url: string } };
 }
 
-export type HostCommandName = keyof HostCommandMap;
-export type HostCommandArgs<C extends HostCommandName> = HostCommandMap[C]['args'];
-export type HostCommandResult<C extends HostCommandName> = HostCommandMap[C]['result'];
+// Indexing by the protocol's names: a command the protocol lists but
+// HostCommandTypes leaves out is a compile error here.
+export type HostCommandMap = { [Name in HostCommandName]: HostCommandTypes[Name] };
+
+export type HostCommandArgs<Name extends HostCommandName> = HostCommandMap[Name]['args'];
+export type HostCommandResult<Name extends HostCommandName> = HostCommandMap[Name]['result'];
+
+// The arguments as the host checks them: each kind's value type, optional
+// ones optional (and nullable).
+type ProtocolArgSpecs<Name extends HostCommandName> = (typeof HOST_COMMANDS)[Name];
+type ArgValue<Kind extends HostArgKind> = { string: string; id: number; object: object; any: unknown }[Kind];
+type ProtocolArgs<Name extends HostCommandName> = {
+  -readonly [Arg in keyof ProtocolArgSpecs<Name> as ProtocolArgSpecs<Name>[Arg] extends { optional: false }
+    ? Arg
+    : never]: ProtocolArgSpecs<Name>[Arg] extends { kind: infer Kind extends HostArgKind } ? ArgValue<Kind> : never;
+} & {
+  -readonly [Arg in keyof ProtocolArgSpecs<Name> as ProtocolArgSpecs<Name>[Arg] extends { optional: true }
+    ? Arg
+    : never]?: ProtocolArgSpecs<Name>[Arg] extends { kind: infer Kind extends HostArgKind } ? ArgValue<Kind> | null : never;
+};
+
+// The named arguments of a declared type (an index signature names none).
+type NamedKeys<T> = keyof { [Key in keyof T as string extends Key ? never : Key]: T[Key] };
+
+// A command whose declared arguments would not pass the host's check, or
+// name an argument the host does not take.
+type ArgsMismatch = {
+  [Name in HostCommandName]: HostCommandArgs<Name> extends ProtocolArgs<Name>
+    ? Exclude<NamedKeys<HostCommandArgs<Name>>, keyof ProtocolArgSpecs<Name>> extends never
+      ? never
+      : Name
+    : Name;
+}[HostCommandName];
+// Fails to compile, naming the command, when the two disagree.
+const argumentsMatchTheProtocol: [ArgsMismatch] extends [never] ? true : ArgsMismatch = true;
+void argumentsMatchTheProtocol;
 
 // The event the host emits with a list of URL strings whenever deep links
 // arrive while the app runs.
-export const DEEP_LINK_EVENT = 'deep-link://new-url';
+export const DEEP_LINK_EVENT = HOST_EVENTS.deepLink;
 
 // A result that does not have the promised shape.
 export class HostReplyError extends Error {
@@ -91,13 +138,10 @@ export class HostReplyError extends Error {
   }
 }
 
-// A body chunk is one flag byte after the data: 1 ends the body.
-export const BODY_END_FLAG = 1;
-
 // The longest list the app accepts from a single store or deep-link reply.
 export const MAX_HOST_LIST_LENGTH = 100_000;
 
-type Resolver<C extends HostCommandName> = (raw: unknown, cmd: C) => HostCommandResult<C>;
+type Resolver<Name extends HostCommandName> = (raw: unknown, cmd: Name) => HostCommandResult<Name>;
 
 function resolveRid(raw: unknown, cmd: string): number {
   if (typeof raw === 'number' && Number.isSafeInteger(raw) && raw >= 0) return raw;
@@ -154,47 +198,53 @@ const nothing = (): void => undefined;
 const bool = (raw: unknown): boolean => raw === true;
 const list = (raw: unknown): unknown[] => (Array.isArray(raw) ? raw.slice(0, MAX_HOST_LIST_LENGTH) : []);
 
-const RESOLVERS: { [C in HostCommandName]: Resolver<C> } = {
-  'plugin:http|fetch': resolveRid,
-  'plugin:http|fetch_send': resolveFetchSend,
-  'plugin:http|fetch_read_body': resolveBlobRef,
-  'plugin:http|fetch_cancel': nothing,
-  'plugin:http|fetch_cancel_body': nothing,
+const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
+  [C.HttpFetch]: resolveRid,
+  [C.HttpFetchSend]: resolveFetchSend,
+  [C.HttpFetchReadBody]: resolveBlobRef,
+  [C.HttpFetchCancel]: nothing,
+  [C.HttpFetchCancelBody]: nothing,
 
-  'plugin:store|load': resolveRid,
-  'plugin:store|get_store': resolveOptionalRid,
-  'plugin:store|get': (raw) => {
+  [C.StoreLoad]: resolveRid,
+  [C.StoreGetStore]: resolveOptionalRid,
+  [C.StoreGet]: (raw) => {
     const [value, exists] = Array.isArray(raw) ? raw : [];
     return exists === true ? [value, true] : [undefined, false];
   },
-  'plugin:store|set': nothing,
-  'plugin:store|has': bool,
-  'plugin:store|delete': bool,
-  'plugin:store|clear': nothing,
-  'plugin:store|reset': nothing,
-  'plugin:store|keys': resolveStringList,
-  'plugin:store|values': list,
-  'plugin:store|entries': (raw) =>
+  [C.StoreSet]: nothing,
+  [C.StoreHas]: bool,
+  [C.StoreDelete]: bool,
+  [C.StoreClear]: nothing,
+  [C.StoreReset]: nothing,
+  [C.StoreKeys]: resolveStringList,
+  [C.StoreValues]: list,
+  [C.StoreEntries]: (raw) =>
     list(raw).filter(
       (item): item is [string, unknown] => Array.isArray(item) && item.length === 2 && typeof item[0] === 'string',
     ),
-  'plugin:store|length': (raw) =>
+  [C.StoreLength]: (raw) =>
     typeof raw === 'number' && Number.isFinite(raw) ? Math.max(0, Math.min(Math.floor(raw), Number.MAX_SAFE_INTEGER)) : 0,
-  'plugin:store|reload': nothing,
-  'plugin:store|save': nothing,
+  [C.StoreReload]: nothing,
+  [C.StoreSave]: nothing,
 
-  'plugin:opener|open_url': nothing,
-  'plugin:opener|open_path': nothing,
-  'plugin:opener|reveal_item_in_dir': nothing,
+  [C.OpenerOpenUrl]: nothing,
+  [C.OpenerOpenPath]: nothing,
+  [C.OpenerRevealItemInDir]: nothing,
 
-  'plugin:deep-link|get_current': (raw) => (Array.isArray(raw) ? resolveStringList(raw) : null),
+  [C.DeepLinkGetCurrent]: (raw) => (Array.isArray(raw) ? resolveStringList(raw) : null),
 
-  'plugin:event|listen': resolveRid,
-  'plugin:event|unlisten': nothing,
+  [C.EventListen]: resolveRid,
+  [C.EventUnlisten]: nothing,
 
-  'plugin:secret|set': nothing,
-  'plugin:secret|get': (raw) => (typeof raw === 'string' ? raw : null),
-  'plugin:secret|delete': nothing,
+  [C.SecretSet]: nothing,
+  [C.SecretGet]: (raw) => (typeof raw === 'string' ? raw : null),
+  [C.SecretDelete]: nothing,
+
+  [C.BridgeByteChannel]: (raw, cmd) => {
+    const url = isRecord(raw) ? raw.url : undefined;
+    if (typeof url === 'string') return { url };
+    throw new HostReplyError(cmd, 'no byte channel address');
+  },
 };
 
 export function isHostCommandName(name: string): name is HostCommandName {
@@ -203,7 +253,7 @@ export function isHostCommandName(name: string): name is HostCommandName {
 
 // Checks a raw reply against the command's declared result, dropping what
 // does not fit and throwing `HostReplyError` when nothing usable is left.
-export function resolveHostResult<C extends HostCommandName>(cmd: C, raw: unknown): HostCommandResult<C> {
-  const resolve = RESOLVERS[cmd] as Resolver<C>;
+export function resolveHostResult<Name extends HostCommandName>(cmd: Name, raw: unknown): HostCommandResult<Name> {
+  const resolve = RESOLVERS[cmd] as Resolver<Name>;
   return resolve(raw, cmd);
 }

@@ -3,16 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings_json.h"
+#include "host_protocol.h"
 #include "text_util.h"
 #include "url_rules.h"
 
 namespace ovra {
 namespace {
 
-constexpr std::string_view kDefaultApiBase = "http://127.0.0.1:8787";
-constexpr std::string_view kDefaultSupabaseUrl = "http://127.0.0.1:54321";
-constexpr std::string_view kDefaultStorageSuffix = ".r2.cloudflarestorage.com";
-constexpr std::string_view kDefaultAbuseEmail = "abuse@ovra.app";
+// The defaults are shared with the web build (scripts/build-settings.mjs).
+constexpr std::string_view kDefaultApiBase = protocol::build_setting_defaults::kApiBase;
+constexpr std::string_view kDefaultSupabaseUrl = protocol::build_setting_defaults::kSupabaseUrl;
+constexpr std::string_view kDefaultStorageSuffix = protocol::build_setting_defaults::kStorageHostSuffix;
+constexpr std::string_view kDefaultAbuseEmail = protocol::build_setting_defaults::kAbuseEmail;
 
 std::string string_field(const nlohmann::json& doc, const char* key) {
   auto it = doc.find(key);

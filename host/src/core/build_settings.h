@@ -9,7 +9,7 @@
 namespace ovra {
 
 struct BuildSettings {
-  std::string api_base;             // origin, e.g. "http://127.0.0.1:8787"
+  std::string api_base;             // origin, e.g. "https://api.example"
   std::string supabase_url;         // origin of the hosted backend
   std::string storage_host_suffix;  // leading dot, lower case
   std::string abuse_email;

@@ -82,6 +82,26 @@ std::string scheme_handler_desktop_entry(std::string_view exec_path) {
   return out;
 }
 
+std::string application_desktop_file_name() { return std::string(kIdentifier) + ".desktop"; }
+
+std::string application_desktop_entry(std::string_view exec_path) {
+  const std::string id(kIdentifier);
+  std::string out;
+  out += "[Desktop Entry]\n";
+  out += "Type=Application\n";
+  out += "Name=" + std::string(kProductName) + "\n";
+  out += "GenericName=Reader and language learning\n";
+  out += "Comment=Read, listen and learn languages in your own library\n";
+  out += "Exec=" + quote_exec_argument(exec_path) + " %u\n";
+  out += "Icon=" + id + "\n";
+  out += "Terminal=false\n";
+  out += "Categories=Education;Languages;\n";
+  out += "MimeType=" + scheme_handler_mime_type() + ";\n";
+  out += "StartupNotify=true\n";
+  out += "StartupWMClass=" + id + "\n";
+  return out;
+}
+
 std::string set_default_in_mimeapps(std::string_view existing_contents, std::string_view mime,
                                     std::string_view desktop_file) {
   if (!safe_key_part(mime) || !safe_key_part(desktop_file) || trim(mime) != mime) {

@@ -1,6 +1,8 @@
-// Text builders for registering the deep-link scheme with the desktop: the
-// handler's desktop entry and the default-application line in
-// "mimeapps.list". Writing the files is the GTK layer's job.
+// Text builders for the desktop's files: the application's menu entry
+// (written by scripts/install.sh through `ovra --print-desktop-entry`), the
+// hidden handler entry registering the deep-link scheme, and the
+// default-application line in "mimeapps.list". Writing the files is the GTK
+// layer's job, or the install script's.
 #pragma once
 
 #include <string>
@@ -8,7 +10,7 @@
 
 namespace ovra {
 
-// "ai.ovra.app-handler.desktop".
+// "<identifier>-handler.desktop".
 std::string scheme_handler_desktop_file_name();
 
 // "x-scheme-handler/ovra".
@@ -16,6 +18,12 @@ std::string scheme_handler_mime_type();
 
 // A hidden application entry that opens "ovra:" URLs with the executable.
 std::string scheme_handler_desktop_entry(std::string_view exec_path);
+
+// "<identifier>.desktop".
+std::string application_desktop_file_name();
+
+// The menu entry of an installed executable, which also opens "ovra:" URLs.
+std::string application_desktop_entry(std::string_view exec_path);
 
 // The argument as the Exec key needs it: double-quoted, with the quoting
 // and string escapes of the Desktop Entry format and "%" doubled.

@@ -9,18 +9,12 @@
 #include <utility>
 #include <variant>
 
+#include "host_protocol.h"
+
 namespace ovra {
 
-enum class ErrorCode {
-  InvalidArgument,
-  NotAllowed,
-  NotFound,
-  Io,
-  Network,
-  Cancelled,
-  Unavailable,
-  Internal,
-};
+// The codes are part of the protocol with the web application.
+using protocol::ErrorCode;
 
 struct Error {
   ErrorCode code;

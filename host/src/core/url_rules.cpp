@@ -130,7 +130,7 @@ bool opener_url_allowed(std::string_view url) {
 }
 
 bool is_app_origin(std::string_view origin_or_url) {
-  std::string_view scheme_part = kAppOrigin.substr(0, kAppScheme.size() + 3);  // "ovra-app://"
+  std::string_view scheme_part = kAppOrigin.substr(0, kAppScheme.size() + 3);  // "<scheme>://"
   if (origin_or_url.size() < kAppOrigin.size()) return false;
   if (ascii_lower(origin_or_url.substr(0, scheme_part.size())) != scheme_part) return false;
   if (ascii_lower(origin_or_url.substr(scheme_part.size(), kAppHost.size())) != kAppHost) return false;

@@ -34,7 +34,7 @@ bool http_url_allowed(const BuildSettings& settings, std::string_view url);
 // The opener hands only mailto:, tel:, http: and https: URLs to the desktop.
 bool opener_url_allowed(std::string_view url);
 
-// True for the application's own origin ("ovra-app://localhost") or a URL on
+// True for the application's own origin (kAppOrigin) or a URL on
 // it; used to check where a request or a bridge call comes from.
 bool is_app_origin(std::string_view origin_or_url);
 

@@ -129,7 +129,7 @@ void App::on_forwarded_start(std::vector<std::string> args) {
   if (links.empty()) return;
   services_.current_deep_links = links;
   // The window is deliberately not raised: the page decides what to show.
-  for (auto& window : windows_) window->bridge().emit("deep-link://new-url", links);
+  for (auto& window : windows_) window->bridge().emit(protocol::event::kDeepLink, links);
 }
 
 void App::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

@@ -1,24 +1,24 @@
-// The handler of the internal scheme (ovra-app://localhost). It serves the
-// web application from the embedded archive and carries bodies between the
-// page and the host: GET /__bridge/blob/<token> hands the page bytes a
-// command produced, POST /__bridge/upload takes bytes the page sends.
+// The internal scheme (the app origin). Its handler only checks the host and
+// dispatches by path: the web application's assets from the embedded archive,
+// and the protocol's byte paths, where the page reads bytes a command
+// produced (GET on the blob path) and sends bytes to the host (POST on the
+// upload path).
 #pragma once
 
 #include <webkit2/webkit2.h>
 
-#include <unordered_set>
-
 #include "asset_archive.h"
+#include "asset_handler.h"
+#include "blob_read_handler.h"
 #include "blob_store.h"
+#include "upload_handler.h"
 
 namespace ovra {
 
 class AssetScheme {
  public:
-  static constexpr size_t kMaxUploadBytes = 256u << 20;
-
-  AssetScheme(const AssetArchive& archive, BlobStore& downloads, BlobStore& uploads);
-  ~AssetScheme();
+  AssetScheme(const AssetArchive& archive, BlobStore& downloads, BlobStore& uploads)
+      : assets_(archive), blobs_(downloads), uploads_(uploads) {}
   AssetScheme(const AssetScheme&) = delete;
   AssetScheme& operator=(const AssetScheme&) = delete;
 
@@ -26,22 +26,12 @@ class AssetScheme {
   void register_on(WebKitWebContext* context);
 
  private:
-  struct Job;
-  friend struct Job;
-
   static void on_request(WebKitURISchemeRequest* request, gpointer self);
-  void handle(WebKitURISchemeRequest* request);
-  void serve_asset(WebKitURISchemeRequest* request, const char* path);
-  void serve_blob(WebKitURISchemeRequest* request, const char* token);
-  void receive_upload(WebKitURISchemeRequest* request);
+  void dispatch(WebKitURISchemeRequest* request);
 
-  Job* start_job(WebKitURISchemeRequest* request);
-  void end_job(Job* job);
-
-  const AssetArchive& archive_;
-  BlobStore& downloads_;
-  BlobStore& uploads_;
-  std::unordered_set<Job*> jobs_;
+  AssetHandler assets_;
+  BlobReadHandler blobs_;
+  UploadHandler uploads_;
 };
 
 }  // namespace ovra

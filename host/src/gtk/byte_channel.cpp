@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "host_protocol.h"
+
 namespace ovra {
 
 namespace {
 
-constexpr std::string_view kPathPrefix = "/bytes/";
-constexpr size_t kTokenLength = 32;
+constexpr std::string_view kPathPrefix = protocol::byte_channel::kPathPrefix;
+constexpr size_t kTokenLength = protocol::byte_channel::kTokenLength;
 
 bool is_token(std::string_view text) {
   return text.size() == kTokenLength &&
@@ -45,7 +47,8 @@ std::optional<std::string> ByteChannel::url() {
   // time than the loopback copy it saves.
   soup_server_remove_websocket_extension(server.get(), SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
   // libsoup checks the handshake's Origin against origin_ before calling us.
-  soup_server_add_websocket_handler(server.get(), "/bytes", origin_.c_str(), nullptr, &ByteChannel::on_connection,
+  const std::string handler_path(kPathPrefix.substr(0, kPathPrefix.size() - 1));
+  soup_server_add_websocket_handler(server.get(), handler_path.c_str(), origin_.c_str(), nullptr, &ByteChannel::on_connection,
                                     this, nullptr);
   g_autoptr(GError) error = nullptr;
   if (!soup_server_listen_local(server.get(), 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {

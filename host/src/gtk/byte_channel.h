@@ -6,13 +6,13 @@
 // The channel is a WebSocket server on the loopback interface. Only the app
 // can use it: the path carries a secret that the page gets through the
 // command bridge, and the handshake must come from the app's origin. The
-// page sends a blob's token as text and gets one binary message back:
-//
-//   32 bytes  the token, as sent
-//    1 byte   0 = found, the blob's bytes follow; 1 = no such blob
+// page sends a blob's token as text and gets one binary message back: the
+// token as sent, one status byte (kFound, the blob's bytes follow; or
+// kMissing, no such blob). The path, token length and status values are the
+// protocol's (protocol/host-protocol.json).
 //
 // Tokens stay single-use and short-lived: this is a second reader of the
-// same store as the scheme's /__bridge/blob/ path.
+// same store as the scheme's blob path.
 #pragma once
 
 #include <libsoup/soup.h>
@@ -24,14 +24,15 @@
 
 #include "blob_store.h"
 #include "gobject_ptr.h"
+#include "host_protocol.h"
 
 namespace ovra {
 
 class ByteChannel {
  public:
   static constexpr size_t kMaxConnections = 8;
-  static constexpr uint8_t kFound = 0;
-  static constexpr uint8_t kMissing = 1;
+  static constexpr uint8_t kFound = protocol::byte_channel::kFound;
+  static constexpr uint8_t kMissing = protocol::byte_channel::kMissing;
 
   // origin: the only Origin a handshake may carry.
   ByteChannel(BlobStore& blobs, std::string origin);

@@ -27,12 +27,14 @@ class PendingReply {
 
   void finish(const Result<json>& result) {
     if (!reply_) return;
+    namespace field = protocol::bridge::field;
     json answer;
     if (result.ok()) {
-      answer = {{"ok", true}, {"result", result.value()}};
+      answer = {{field::kOk, true}, {field::kResult, result.value()}};
     } else {
-      answer = {{"ok", false},
-                {"error", {{"code", error_code_name(result.error().code)}, {"message", result.error().message}}}};
+      answer = {{field::kOk, false},
+                {field::kError,
+                 {{field::kCode, error_code_name(result.error().code)}, {field::kMessage, result.error().message}}}};
     }
     // Replace invalid UTF-8 rather than fail: a message from the network
     // must not be able to break the reply.
@@ -62,8 +64,9 @@ CommandBridge::CommandBridge(HostServices& services)
                        G_CALLBACK(&CommandBridge::on_script_message_with_reply_received), this);
   // Top frame only: sub-frames get an empty isolated world with no script in
   // it, so nothing in a frame can reach the handler.
+  const std::string source = bridge_script(kHandlerName);
   g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
-      kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(),
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(),
       nullptr, nullptr);
   webkit_user_content_manager_add_script(content_manager_.get(), script);
 }
@@ -116,18 +119,21 @@ void CommandBridge::dispatch(JSCValue* message, WebKitScriptMessageReply* reply)
     pending->finish(parsed.error());
     return;
   }
-  json& request = parsed.value();
-  if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
+  namespace field = protocol::bridge::field;
+  const json& request = parsed.value();
+  auto cmd = request.is_object() ? request.find(field::kCmd) : request.end();
+  if (cmd == request.end() || !cmd->is_string()) {
     pending->finish(invalid_argument("The command message has no command name"));
     return;
   }
-  std::string name = request["cmd"].get<std::string>();
+  std::string name = cmd->get<std::string>();
   const CommandSpec* spec = find_command(name);
   if (!spec) {
     pending->finish(make_error(ErrorCode::NotFound, "Unknown command: " + name));
     return;
   }
-  json args = request.contains("args") && !request["args"].is_null() ? request["args"] : json::object();
+  auto found_args = request.find(field::kArgs);
+  json args = found_args != request.end() && !found_args->is_null() ? *found_args : json::object();
   if (auto checked = check_arguments(*spec, args); !checked.ok()) {
     pending->finish(Error{checked.error().code, name + ": " + checked.error().message});
     return;
@@ -138,9 +144,11 @@ void CommandBridge::dispatch(JSCValue* message, WebKitScriptMessageReply* reply)
 
 void CommandBridge::emit(std::string_view event, const json& payload) {
   if (!view_ || !listeners_.has(event)) return;
-  json message = {{"ovraBridge", "event"}, {"event", event}, {"payload", payload}};
-  std::string script = "window.postMessage(" + message.dump(-1, ' ', false, json::error_handler_t::replace) +
-                       ", 'ovra-app://localhost');";
+  namespace bridge = protocol::bridge;
+  json message = {{bridge::kTagField, bridge::kind::kEvent}, {bridge::field::kEvent, event},
+                  {bridge::field::kPayload, payload}};
+  std::string script = "window.postMessage(" + message.dump(-1, ' ', false, json::error_handler_t::replace) + ", " +
+                       json(protocol::kAppOrigin).dump() + ");";
   std::string world(kWorldName);
   webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), world.c_str(),
                                       nullptr, nullptr, nullptr, nullptr);

@@ -1,10 +1,11 @@
 // The command bridge of one webview. The page cannot see the handler: it is
 // registered in an isolated script world whose only script runs in the top
-// frame. The page's main world posts {ovraBridge: "request", id, cmd, args}
-// to its own window; the isolated script takes only messages whose source is
-// that window and whose origin is the app's, forwards {cmd, args} here and
-// posts the answer back as {ovraBridge: "reply", id, ok, result | error}.
-// Host events arrive as {ovraBridge: "event", event, payload}.
+// frame. The page's main world posts a request message {tag: request, id,
+// cmd, args} to its own window; the isolated script takes only messages whose
+// source is that window and whose origin is the app's, forwards {cmd, args}
+// here and posts the answer back as a reply {tag: reply, id, ok, result |
+// error}. Host events arrive as {tag: event, event, payload}. The field names
+// are the protocol's (protocol/host-protocol.json).
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -17,9 +17,9 @@ namespace ovra {
 
 struct HostServices {
   const BuildSettings& settings;
-  BlobStore& downloads;  // bytes for the page, fetched from /__bridge/blob/ or the byte channel
+  BlobStore& downloads;  // bytes for the page, fetched from the scheme's blob path or the byte channel
   ByteChannel& byte_channel;
-  BlobStore& uploads;    // bytes from the page, posted to /__bridge/upload
+  BlobStore& uploads;    // bytes from the page, posted to the scheme's upload path
   HttpClient& http;
   StoreService& stores;
   SecretService& secrets;

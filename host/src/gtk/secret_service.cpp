@@ -3,14 +3,18 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <string>
+
+#include "identity.h"
 
 namespace ovra {
 
 namespace {
 
 const SecretSchema* secret_schema() {
+  static const std::string name = secret_schema_name();
   static const SecretSchema schema = {
-      "ai.ovra.app.Secret",
+      name.c_str(),
       SECRET_SCHEMA_NONE,
       {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
       0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -2,23 +2,24 @@
 // one message instead of the scheme's 8 KiB pieces, several times faster.
 //
 // The page sends a blob token as text; the host answers with one binary
-// message: the 32-byte token, a status byte (0 found, 1 no such blob), then
-// the bytes. Answers are matched to requests by token.
-import { HostError } from './errors';
+// message: the token, a status byte (found, or no such blob), then the
+// bytes. Answers are matched to requests by token.
+import { BYTE_CHANNEL, HOST_ERROR_CODES } from '../../core/hostProtocol.generated';
+import { CLIENT_ERROR_CODES, HostError } from './errors';
 
-const TOKEN_LENGTH = 32;
-const FOUND = 0;
-const MISSING = 1;
-const TOKEN = /^[0-9a-f]{32}$/;
+const { tokenLength: TOKEN_LENGTH, found: FOUND, missing: MISSING, pathPrefix: PATH_PREFIX } = BYTE_CHANNEL;
+const TOKEN = new RegExp(`^[0-9a-f]{${TOKEN_LENGTH}}$`);
 // Only the host's own loopback server, on the path that carries its secret.
-const CHANNEL_URL = /^ws:\/\/127\.0\.0\.1:(\d{1,5})\/bytes\/[0-9a-f]{32}$/;
+// The prefix is a plain path of letters and slashes, safe inside a pattern.
+const CHANNEL_URL = new RegExp(`^ws://127\\.0\\.0\\.1:(\\d{1,5})${PATH_PREFIX}[0-9a-f]{${TOKEN_LENGTH}}$`);
+const BLOB = CLIENT_ERROR_CODES.blob;
 
 // The channel could not be opened at all: nothing was asked of it, so the
 // bytes can still be read another way.
 export class ByteChannelUnavailableError extends HostError {
   override name = 'ByteChannelUnavailableError';
   constructor(reason: string) {
-    super('unavailable', `The byte channel is not available: ${reason}`);
+    super(HOST_ERROR_CODES.unavailable, `The byte channel is not available: ${reason}`);
   }
 }
 
@@ -26,7 +27,7 @@ export function resolveByteChannelUrl(raw: unknown): string {
   const url = (raw as { url?: unknown } | null)?.url;
   const match = typeof url === 'string' ? CHANNEL_URL.exec(url) : null;
   const port = match ? Number(match[1]) : 0;
-  if (!match || port < 1 || port > 65535) throw new HostError('blob', 'The host named an invalid byte channel');
+  if (!match || port < 1 || port > 65535) throw new HostError(BLOB, 'The host named an invalid byte channel');
   return url as string;
 }
 
@@ -56,8 +57,8 @@ export class ByteChannel {
   // Rejects when the channel cannot be opened; the caller then takes the
   // scheme instead. Once open, a failure fails only what was waiting.
   async fetch(token: string): Promise<Uint8Array> {
-    if (!isChannelToken(token)) throw new HostError('blob', 'Not a byte channel token');
-    if (this.#waiting.has(token)) throw new HostError('blob', 'This blob is already being read');
+    if (!isChannelToken(token)) throw new HostError(BLOB, 'Not a byte channel token');
+    if (this.#waiting.has(token)) throw new HostError(BLOB, 'This blob is already being read');
     const socket = await this.#open();
     return new Promise<Uint8Array>((resolve, reject) => {
       this.#waiting.set(token, { resolve, reject });
@@ -65,14 +66,14 @@ export class ByteChannel {
         socket.send(token);
       } catch (cause) {
         this.#waiting.delete(token);
-        reject(new HostError('blob', `Asking the host for bytes failed: ${String(cause)}`));
+        reject(new HostError(BLOB, `Asking the host for bytes failed: ${String(cause)}`));
       }
     });
   }
 
   close(): void {
     void this.#socket?.then((socket) => socket.close(), () => undefined);
-    this.#drop(new HostError('closed', 'The byte channel was closed'));
+    this.#drop(new HostError(CLIENT_ERROR_CODES.closed, 'The byte channel was closed'));
   }
 
   #open(): Promise<WebSocket> {
@@ -104,7 +105,7 @@ export class ByteChannel {
         // What was asked for is lost with the connection; the next read
         // opens a new one.
         this.#socket = null;
-        this.#drop(new HostError('blob', 'The byte channel closed while bytes were on the way'));
+        this.#drop(new HostError(BLOB, 'The byte channel closed while bytes were on the way'));
       };
     });
   }
@@ -118,8 +119,8 @@ export class ByteChannel {
     this.#waiting.delete(token);
     const status = head[TOKEN_LENGTH];
     if (status === FOUND) waiting.resolve(new Uint8Array(data, TOKEN_LENGTH + 1));
-    else if (status === MISSING) waiting.reject(new HostError('blob', 'The host has no such bytes (used or expired)'));
-    else waiting.reject(new HostError('blob', 'The host answered with an unknown status'));
+    else if (status === MISSING) waiting.reject(new HostError(BLOB, 'The host has no such bytes (used or expired)'));
+    else waiting.reject(new HostError(BLOB, 'The host answered with an unknown status'));
   }
 
   #drop(error: Error): void {

@@ -1,6 +1,7 @@
 // The typed face of the transport: commands by their declared names with
 // checked results, and host events delivered to subscribed handlers.
 import {
+  HostCommand,
   resolveHostResult,
   type HostCommandArgs,
   type HostCommandName,
@@ -48,7 +49,7 @@ export function createHostClient(transport: HostTransport, events: HostEventSour
     subscriptions.add(sub);
     detach ??= events.subscribe(dispatch);
     try {
-      sub.id = await invoke('plugin:event|listen', { event });
+      sub.id = await invoke(HostCommand.EventListen, { event });
     } catch (error) {
       subscriptions.delete(sub);
       throw error;
@@ -62,7 +63,7 @@ export function createHostClient(transport: HostTransport, events: HostEventSour
         detach();
         detach = null;
       }
-      await invoke('plugin:event|unlisten', { event, id: sub.id as number });
+      await invoke(HostCommand.EventUnlisten, { event, id: sub.id as number });
     };
   }
 

@@ -1,6 +1,6 @@
 // URLs of the app's own scheme handed over by the desktop: those the app was
 // started with, and those arriving while it runs.
-import { DEEP_LINK_EVENT } from '../../core/hostCommands';
+import { DEEP_LINK_EVENT, HostCommand } from '../../core/hostCommands';
 import type { HostClient, UnlistenFn } from './client';
 
 const MAX_DEEP_LINKS = 16;
@@ -19,7 +19,7 @@ export function normalizeDeepLinks(raw: unknown): string[] {
 }
 
 export async function getCurrentDeepLinks(client: Pick<HostClient, 'invoke'>): Promise<string[]> {
-  return normalizeDeepLinks(await client.invoke('plugin:deep-link|get_current', {}));
+  return normalizeDeepLinks(await client.invoke(HostCommand.DeepLinkGetCurrent, {}));
 }
 
 export function onDeepLinks(client: Pick<HostClient, 'listen'>, handler: (urls: string[]) => void): Promise<UnlistenFn> {

@@ -10,7 +10,7 @@ import type { HostFetch, HostFetchInit } from './hostFetch';
 
 export interface FetchRoutingConfig {
   apiBase: string;
-  // A dot-led host-name suffix, such as ".r2.cloudflarestorage.com".
+  // A dot-led host-name suffix, such as ".storage.example".
   storageHostSuffix: string;
 }
 

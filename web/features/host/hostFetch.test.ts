@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { HostCancelledError } from './errors';
 import { createHostFetch } from './hostFetch';
 import { createFakeHttpHost, type FakeResponse } from './testing/fakeHttpHost';
 
@@ -118,7 +119,7 @@ describe('hostFetch abort', () => {
     const { host, hostFetch } = setUp();
     const controller = new AbortController();
     controller.abort();
-    await expect(hostFetch(URL_A, { signal: controller.signal })).rejects.toThrow('Request cancelled');
+    await expect(hostFetch(URL_A, { signal: controller.signal })).rejects.toThrow(HostCancelledError);
     expect(host.calls).toEqual([]);
   });
 
@@ -129,7 +130,7 @@ describe('hostFetch abort', () => {
     const pending = hostFetch(URL_A, { signal: controller.signal });
     await gate.arrived;
     controller.abort();
-    await expect(pending).rejects.toThrow('Request cancelled');
+    await expect(pending).rejects.toThrow(HostCancelledError);
     gate.release();
     await expect.poll(() => host.commandNames()).toContain('plugin:http|fetch_cancel');
     expect(host.commandNames()).not.toContain('plugin:http|fetch_send');
@@ -142,7 +143,7 @@ describe('hostFetch abort', () => {
     const pending = hostFetch(URL_A, { signal: controller.signal });
     await gate.arrived;
     controller.abort();
-    await expect(pending).rejects.toThrow('Request cancelled');
+    await expect(pending).rejects.toThrow(HostCancelledError);
     const cancel = host.calls.find((call) => call.cmd === 'plugin:http|fetch_cancel');
     const fetchRid = host.calls.find((call) => call.cmd === 'plugin:http|fetch_send')?.args.rid;
     expect(cancel?.args).toEqual({ rid: fetchRid });
@@ -161,7 +162,7 @@ describe('hostFetch abort', () => {
     const next = reader.read();
     await gate.arrived;
     controller.abort();
-    await expect(next).rejects.toThrow('Request cancelled');
+    await expect(next).rejects.toThrow(HostCancelledError);
     gate.release();
     const bodyRid = host.calls.find((call) => call.cmd === 'plugin:http|fetch_read_body')?.args.rid;
     expect(host.calls.filter((call) => call.cmd === 'plugin:http|fetch_cancel_body')).toEqual([

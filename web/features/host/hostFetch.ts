@@ -1,9 +1,9 @@
 // An ordinary fetch built on the host's HTTP client, which is not bound by
 // the webview's cross-origin rules. The body streams in chunks read on
 // demand; an abort signal cancels the request or the body in the host.
-import { BODY_END_FLAG, type HeaderPairs, type HttpClientConfig } from '../../core/hostCommands';
+import { BODY_END_FLAG, HostCommand, type HeaderPairs, type HttpClientConfig } from '../../core/hostCommands';
 import type { HostClient } from './client';
-import { requestCancelledError } from './errors';
+import { HostCancelledError } from './errors';
 
 export interface HostFetchInit extends RequestInit {
   maxRedirections?: number;
@@ -78,14 +78,14 @@ function buildResponse(
   return response;
 }
 
-// Rejects with "Request cancelled" as soon as the signal aborts.
+// Rejects with a HostCancelledError as soon as the signal aborts.
 function abortPromise(signal: AbortSignal | null | undefined, onAbort: () => void): { promise: Promise<never>; dispose(): void } {
   let dispose = () => undefined as void;
   const promise = new Promise<never>((_, reject) => {
     if (!signal) return;
     const listener = () => {
       onAbort();
-      reject(requestCancelledError());
+      reject(new HostCancelledError());
     };
     signal.addEventListener('abort', listener, { once: true });
     dispose = () => signal.removeEventListener('abort', listener);
@@ -95,7 +95,7 @@ function abortPromise(signal: AbortSignal | null | undefined, onAbort: () => voi
 }
 
 export function createHostFetch(client: HttpClient): HostFetch {
-  const cancel = (cmd: 'plugin:http|fetch_cancel' | 'plugin:http|fetch_cancel_body', rid: number) => {
+  const cancel = (cmd: typeof HostCommand.HttpFetchCancel | typeof HostCommand.HttpFetchCancelBody, rid: number) => {
     // The request is over for the caller either way; a failed cancel only
     // means the host had already finished it.
     client.invoke(cmd, { rid }).catch(() => undefined);
@@ -103,7 +103,7 @@ export function createHostFetch(client: HttpClient): HostFetch {
 
   return async function hostFetch(input: string, init: HostFetchInit = {}): Promise<Response> {
     const signal = init.signal;
-    if (signal?.aborted) throw requestCancelledError();
+    if (signal?.aborted) throw new HostCancelledError();
     const url = resolveRequestUrl(input);
     const method = (init.method ?? 'GET').toUpperCase();
     const headers = new Headers(init.headers);
@@ -116,7 +116,7 @@ export function createHostFetch(client: HttpClient): HostFetch {
     let rid: number | null = null;
     let sent = false;
     const aborting = abortPromise(signal, () => {
-      if (rid !== null && !sent) cancel('plugin:http|fetch_cancel', rid);
+      if (rid !== null && !sent) cancel(HostCommand.HttpFetchCancel, rid);
     });
     let reply;
     try {
@@ -130,16 +130,16 @@ export function createHostFetch(client: HttpClient): HostFetch {
       if (init.proxy !== undefined) clientConfig.proxy = init.proxy;
       if (init.danger !== undefined) clientConfig.danger = init.danger;
 
-      const created = client.invoke('plugin:http|fetch', { clientConfig }).then((id) => {
+      const created = client.invoke(HostCommand.HttpFetch, { clientConfig }).then((id) => {
         rid = id;
-        if (signal?.aborted) cancel('plugin:http|fetch_cancel', id);
+        if (signal?.aborted) cancel(HostCommand.HttpFetchCancel, id);
         return id;
       });
       const id = await Promise.race([created, aborting.promise]);
-      const sending = client.invoke('plugin:http|fetch_send', { rid: id });
+      const sending = client.invoke(HostCommand.HttpFetchSend, { rid: id });
       // A response that arrives after the caller gave up still holds a body
       // in the host; drop it.
-      sending.then((late) => signal?.aborted && cancel('plugin:http|fetch_cancel_body', late.rid), () => undefined);
+      sending.then((late) => signal?.aborted && cancel(HostCommand.HttpFetchCancelBody, late.rid), () => undefined);
       reply = await Promise.race([sending, aborting.promise]);
       sent = true;
     } finally {
@@ -149,10 +149,10 @@ export function createHostFetch(client: HttpClient): HostFetch {
     const bodyRid = reply.rid;
     const sentUrl = reply.url;
     if (NULL_BODY_STATUSES.has(reply.status)) {
-      cancel('plugin:http|fetch_cancel_body', bodyRid);
+      cancel(HostCommand.HttpFetchCancelBody, bodyRid);
       return buildResponse(null, reply.status, reply.statusText, reply.headers, sentUrl, url);
     }
-    const stream = createBodyStream(client, bodyRid, signal, () => cancel('plugin:http|fetch_cancel_body', bodyRid));
+    const stream = createBodyStream(client, bodyRid, signal, () => cancel(HostCommand.HttpFetchCancelBody, bodyRid));
     return buildResponse(stream, reply.status, reply.statusText, reply.headers, sentUrl, url);
   };
 }
@@ -176,14 +176,14 @@ function createBodyStream(
         if (finished) return;
         finish();
         cancelBody();
-        controller.error(requestCancelledError());
+        controller.error(new HostCancelledError());
       });
     },
     async pull(controller) {
       // Some chunks carry only the flag byte; keep reading until there is
       // data or the end so the reader is never handed an empty chunk.
       while (!finished) {
-        const ref = await client.invoke('plugin:http|fetch_read_body', { rid });
+        const ref = await client.invoke(HostCommand.HttpFetchReadBody, { rid });
         if (finished) return;
         const chunk = await client.fetchBlob(ref.blob);
         if (finished) return;

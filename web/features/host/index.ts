@@ -1,6 +1,6 @@
 // The desktop host client: the only way the web app reaches the host.
 export { createHostClient, type HostClient, type HostEventHandler, type UnlistenFn } from './client';
-export { HostError, HostUnavailableError, REQUEST_CANCELLED } from './errors';
+export { CLIENT_ERROR_CODES, HostCancelledError, HostError, HostUnavailableError } from './errors';
 export { getCurrentDeepLinks, normalizeDeepLinks, onDeepLinks } from './deepLink';
 export { externalLinkUrl, installExternalLinkHandler } from './externalLinks';
 export { installFetchRouting, routeFetchInput, type FetchRoute, type FetchRoutingConfig } from './fetchRouting';

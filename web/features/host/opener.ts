@@ -1,4 +1,5 @@
 // Opening URLs and files with the desktop's default handlers.
+import { HostCommand } from '../../core/hostCommands';
 import type { HostClient } from './client';
 
 type Invoke = Pick<HostClient, 'invoke'>;
@@ -19,13 +20,13 @@ export function normalizeOpenableUrl(raw: string): string {
 }
 
 export async function openUrl(client: Invoke, url: string): Promise<void> {
-  return client.invoke('plugin:opener|open_url', { url: normalizeOpenableUrl(url) });
+  return client.invoke(HostCommand.OpenerOpenUrl, { url: normalizeOpenableUrl(url) });
 }
 
 export function openPath(client: Invoke, path: string): Promise<void> {
-  return client.invoke('plugin:opener|open_path', { path });
+  return client.invoke(HostCommand.OpenerOpenPath, { path });
 }
 
 export function revealItemInDir(client: Invoke, path: string): Promise<void> {
-  return client.invoke('plugin:opener|reveal_item_in_dir', { path });
+  return client.invoke(HostCommand.OpenerRevealItemInDir, { path });
 }

@@ -1,4 +1,5 @@
 // Credentials kept in the desktop's secret storage, by name.
+import { HostCommand } from '../../core/hostCommands';
 import type { HostClient } from './client';
 
 type Invoke = Pick<HostClient, 'invoke'>;
@@ -12,14 +13,14 @@ function normalizeSecretName(name: string): string {
 
 export async function setSecret(client: Invoke, name: string, value: string): Promise<void> {
   if (value.length > MAX_SECRET_LENGTH) throw new RangeError('The secret is too long to store');
-  return client.invoke('plugin:secret|set', { name: normalizeSecretName(name), value });
+  return client.invoke(HostCommand.SecretSet, { name: normalizeSecretName(name), value });
 }
 
 export async function getSecret(client: Invoke, name: string): Promise<string | null> {
-  const value = await client.invoke('plugin:secret|get', { name: normalizeSecretName(name) });
+  const value = await client.invoke(HostCommand.SecretGet, { name: normalizeSecretName(name) });
   return value !== null && value.length <= MAX_SECRET_LENGTH ? value : null;
 }
 
 export async function deleteSecret(client: Invoke, name: string): Promise<void> {
-  return client.invoke('plugin:secret|delete', { name: normalizeSecretName(name) });
+  return client.invoke(HostCommand.SecretDelete, { name: normalizeSecretName(name) });
 }

@@ -1,6 +1,6 @@
 // Named JSON store files kept by the host, such as the sign-in session file.
 // Values come back as the host stored them; callers resolve them.
-import type { StoreLoadOptions } from '../../core/hostCommands';
+import { HostCommand, type StoreLoadOptions } from '../../core/hostCommands';
 import type { HostClient } from './client';
 
 type Invoke = HostClient['invoke'];
@@ -34,20 +34,20 @@ function bindStore(invoke: Invoke, path: string, rid: number): HostStore {
   return {
     path,
     get: async (key) => {
-      const [value, exists] = await invoke('plugin:store|get', { rid, key });
+      const [value, exists] = await invoke(HostCommand.StoreGet, { rid, key });
       return exists ? value : undefined;
     },
-    set: (key, value) => invoke('plugin:store|set', { rid, key, value }),
-    has: (key) => invoke('plugin:store|has', { rid, key }),
-    delete: (key) => invoke('plugin:store|delete', { rid, key }),
-    clear: () => invoke('plugin:store|clear', { rid }),
-    reset: () => invoke('plugin:store|reset', { rid }),
-    keys: () => invoke('plugin:store|keys', { rid }),
-    values: () => invoke('plugin:store|values', { rid }),
-    entries: () => invoke('plugin:store|entries', { rid }),
-    length: () => invoke('plugin:store|length', { rid }),
-    reload: () => invoke('plugin:store|reload', { rid }),
-    save: () => invoke('plugin:store|save', { rid }),
+    set: (key, value) => invoke(HostCommand.StoreSet, { rid, key, value }),
+    has: (key) => invoke(HostCommand.StoreHas, { rid, key }),
+    delete: (key) => invoke(HostCommand.StoreDelete, { rid, key }),
+    clear: () => invoke(HostCommand.StoreClear, { rid }),
+    reset: () => invoke(HostCommand.StoreReset, { rid }),
+    keys: () => invoke(HostCommand.StoreKeys, { rid }),
+    values: () => invoke(HostCommand.StoreValues, { rid }),
+    entries: () => invoke(HostCommand.StoreEntries, { rid }),
+    length: () => invoke(HostCommand.StoreLength, { rid }),
+    reload: () => invoke(HostCommand.StoreReload, { rid }),
+    save: () => invoke(HostCommand.StoreSave, { rid }),
   };
 }
 
@@ -59,12 +59,12 @@ export async function loadHostStore(
 ): Promise<HostStore> {
   const name = normalizeStorePath(path);
   const args = options ? { path: name, options } : { path: name };
-  return bindStore(client.invoke, name, await client.invoke('plugin:store|load', args));
+  return bindStore(client.invoke, name, await client.invoke(HostCommand.StoreLoad, args));
 }
 
 // The store file if this window already loaded it, else null.
 export async function getHostStore(client: Pick<HostClient, 'invoke'>, path: string): Promise<HostStore | null> {
   const name = normalizeStorePath(path);
-  const rid = await client.invoke('plugin:store|get_store', { path: name });
+  const rid = await client.invoke(HostCommand.StoreGetStore, { path: name });
   return rid === null ? null : bindStore(client.invoke, name, rid);
 }

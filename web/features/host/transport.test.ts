@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createHostClient } from './client';
 import { getCurrentDeepLinks, onDeepLinks } from './deepLink';
-import { HostError, HostUnavailableError } from './errors';
+import { HostCancelledError, HostError, HostUnavailableError } from './errors';
 import { PostMessageTransport, UnavailableTransport } from './transport';
 
 interface BridgeRequest {
@@ -59,6 +59,19 @@ describe('PostMessageTransport commands', () => {
     const failure = client.invoke('plugin:opener|open_url', { url: 'file:///x' });
     await expect(failure).rejects.toBeInstanceOf(HostError);
     await expect(failure).rejects.toMatchObject({ name: 'HostError', code: 'forbidden', message: 'URL not allowed: file:///x' });
+  });
+
+  it.each([
+    ['cancelled', 'HostCancelledError', true],
+    ['network', 'HostError', false],
+    // A message that merely reads like a cancellation is still a failure.
+    ['io', 'HostError', false],
+  ])('an error reply with code %s rejects with %s', async (code, name, cancelled) => {
+    const { client } = connect(() => ({ error: { code, message: 'Request cancelled' } }));
+    const failure = client.invoke('plugin:http|fetch_read_body', { rid: 1 }).catch((error: unknown) => error);
+    const error = await failure;
+    expect(error).toMatchObject({ name, code, command: 'plugin:http|fetch_read_body' });
+    expect(error instanceof HostCancelledError).toBe(cancelled);
   });
 
   it('rejects a reply whose result breaks the declared shape', async () => {

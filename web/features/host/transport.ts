@@ -4,8 +4,10 @@
 // lives in an isolated script world of the top frame; bytes travel over the
 // host's byte channel or by fetch from the app's own scheme, never as JSON
 // arrays of numbers.
+import { HostCommand, resolveHostResult } from '../../core/hostCommands';
+import { BRIDGE_FIELDS as F, BRIDGE_KINDS, BRIDGE_PATHS, BRIDGE_TAG } from '../../core/hostProtocol.generated';
 import { ByteChannel, ByteChannelUnavailableError, isChannelToken, resolveByteChannelUrl } from './byteChannel';
-import { HostError, HostUnavailableError } from './errors';
+import { CLIENT_ERROR_CODES, HostError, HostUnavailableError, hostErrorForCode } from './errors';
 
 export interface HostTransport {
   invoke(cmd: string, args: unknown): Promise<unknown>;
@@ -45,10 +47,11 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 
 function resolveHostErrorReply(raw: unknown, cmd: string): HostError {
   const error = isRecord(raw) ? raw : {};
-  const code = typeof error.code === 'string' && error.code !== '' ? error.code : 'unknown';
-  const message =
-    typeof error.message === 'string' && error.message !== '' ? error.message : `Host command ${cmd} failed`;
-  return new HostError(code, message.slice(0, 2000), cmd);
+  const rawCode = error[F.code];
+  const rawMessage = error[F.message];
+  const code = typeof rawCode === 'string' && rawCode !== '' ? rawCode : CLIENT_ERROR_CODES.unknown;
+  const message = typeof rawMessage === 'string' && rawMessage !== '' ? rawMessage : `Host command ${cmd} failed`;
+  return hostErrorForCode(code, message.slice(0, 2000), cmd);
 }
 
 export interface PostMessageTransportOptions {
@@ -75,7 +78,8 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
     this.#origin = this.#win.location.origin;
     this.#win.addEventListener('message', this.#onMessage);
     if (options.openSocket) {
-      const locate = () => this.invoke('plugin:bridge|byte_channel', {}).then(resolveByteChannelUrl);
+      const cmd = HostCommand.BridgeByteChannel;
+      const locate = () => this.invoke(cmd, {}).then((raw) => resolveByteChannelUrl(resolveHostResult(cmd, raw)));
       this.#channel = new ByteChannel(locate, options.openSocket);
     }
   }
@@ -85,7 +89,7 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
     this.#win.removeEventListener('message', this.#onMessage);
     for (const [id, pending] of this.#pending) {
       this.#pending.delete(id);
-      pending.reject(new HostError('closed', `Host command ${pending.cmd} was abandoned`, pending.cmd));
+      pending.reject(new HostError(CLIENT_ERROR_CODES.closed, `Host command ${pending.cmd} was abandoned`, pending.cmd));
     }
     this.#eventHandlers.clear();
     this.#channel?.close();
@@ -99,7 +103,8 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
       try {
         // An opaque origin cannot be named as a target; "/" means our own.
         const target = this.#origin === 'null' ? '/' : this.#origin;
-        this.#win.postMessage({ ovraBridge: 'request', id, cmd, args: args ?? {} }, target);
+        const request = { [BRIDGE_TAG]: BRIDGE_KINDS.request, [F.id]: id, [F.cmd]: cmd, [F.args]: args ?? {} };
+        this.#win.postMessage(request, target);
       } catch (cause) {
         this.#pending.delete(id);
         reject(cause instanceof Error ? cause : new Error(String(cause)));
@@ -123,18 +128,20 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
         this.#channel = null;
       }
     }
-    const response = await this.#fetch(`/__bridge/blob/${encodeURIComponent(token)}`);
+    const response = await this.#fetch(`${BRIDGE_PATHS.blob}${encodeURIComponent(token)}`);
     if (!response.ok) {
-      throw new HostError('blob', `Reading host bytes failed with status ${response.status}`);
+      throw new HostError(CLIENT_ERROR_CODES.blob, `Reading host bytes failed with status ${response.status}`);
     }
     return new Uint8Array(await response.arrayBuffer());
   }
 
   async upload(bytes: ArrayBuffer | Uint8Array): Promise<string> {
     // Never a Blob, File or FormData: reading those bodies crashes the host.
-    const response = await this.#fetch('/__bridge/upload', { method: 'POST', body: bytes as BodyInit });
+    const response = await this.#fetch(BRIDGE_PATHS.upload, { method: 'POST', body: bytes as BodyInit });
     const text = await response.text();
-    if (!response.ok) throw new HostError('upload', `Sending bytes to the host failed with status ${response.status}`);
+    if (!response.ok) {
+      throw new HostError(CLIENT_ERROR_CODES.upload, `Sending bytes to the host failed with status ${response.status}`);
+    }
     let reply: unknown;
     try {
       reply = text.length <= MAX_UPLOAD_REPLY_BYTES ? JSON.parse(text) : null;
@@ -142,7 +149,9 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
       reply = null;
     }
     const token = isRecord(reply) ? reply.blob : undefined;
-    if (typeof token !== 'string' || token === '') throw new HostError('upload', 'The host returned no upload token');
+    if (typeof token !== 'string' || token === '') {
+      throw new HostError(CLIENT_ERROR_CODES.upload, 'The host returned no upload token');
+    }
     return token;
   }
 
@@ -152,24 +161,26 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
     if (event.source !== this.#win || event.origin !== this.#origin) return;
     const data: unknown = event.data;
     if (!isRecord(data)) return;
-    if (data.ovraBridge === 'reply') this.#onReply(data);
-    else if (data.ovraBridge === 'event') this.#onEvent(data);
+    if (data[BRIDGE_TAG] === BRIDGE_KINDS.reply) this.#onReply(data);
+    else if (data[BRIDGE_TAG] === BRIDGE_KINDS.event) this.#onEvent(data);
   };
 
   #onReply(data: Record<string, unknown>): void {
-    const id = data.id;
+    const id = data[F.id];
     if (typeof id !== 'number') return;
     const pending = this.#pending.get(id);
     if (!pending) return;
     this.#pending.delete(id);
-    if (data.ok === true) pending.resolve(data.result);
-    else pending.reject(resolveHostErrorReply(data.error, pending.cmd));
+    if (data[F.ok] === true) pending.resolve(data[F.result]);
+    else pending.reject(resolveHostErrorReply(data[F.error], pending.cmd));
   }
 
   #onEvent(data: Record<string, unknown>): void {
-    if (typeof data.event !== 'string') return;
-    const message: HostEventMessage = { event: data.event, payload: data.payload };
-    if (typeof data.id === 'number') message.id = data.id;
+    const event = data[F.event];
+    if (typeof event !== 'string') return;
+    const message: HostEventMessage = { event, payload: data[F.payload] };
+    const id = data[F.id];
+    if (typeof id === 'number') message.id = id;
     for (const handler of [...this.#eventHandlers]) handler(message);
   }
 }

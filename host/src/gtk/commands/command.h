@@ -1,6 +1,7 @@
-// The shape of a native command: its exact name, the arguments it takes and
-// the handler that runs it. Handlers answer through a Completion exactly once,
-// right away or later from the main loop; they never throw.
+// The shape of a native command: its exact name and the arguments it takes,
+// as the protocol declares them, and the handler that runs it. Handlers
+// answer through a Completion exactly once, right away or later from the main
+// loop; they never throw.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "host_protocol.h"
 #include "result.h"
 
 namespace ovra {
@@ -28,20 +30,16 @@ struct CommandContext {
 
 using CommandHandler = void (*)(CommandContext& context, const json& args, Completion done);
 
-// Id is a non-negative integer (resource and listener ids).
-enum class ArgKind { String, Id, Object, Any };
-
-// A top-level argument. An optional one may be absent or null.
-struct ArgField {
-  const char* name;
-  ArgKind kind;
-  bool required = true;
-};
+// A command's argument list and its exact name come from the protocol file;
+// the registry adds the handler.
+using protocol::ArgField;
+using protocol::ArgKind;
+using protocol::Command;
 
 struct CommandSpec {
   std::string_view name;
   std::span<const ArgField> args;
-  CommandHandler handler;
+  CommandHandler handler = nullptr;
 };
 
 // The command registered under a name, or nullptr.

@@ -1,5 +1,6 @@
-// Every native command the page can call: one row each, with its exact name,
-// the arguments the bridge checks before the handler runs, and the handler.
+// Every native command the page can call gets its handler here, one row each.
+// The names and the arguments the bridge checks before a handler runs come
+// from the protocol file (protocol/host-protocol.json).
 #include <array>
 
 #include "commands/command.h"
@@ -11,56 +12,74 @@ namespace ovra {
 
 namespace {
 
-using K = ArgKind;
-
-constexpr ArgField kClientConfig[] = {{"clientConfig", K::Object}};
-constexpr ArgField kRid[] = {{"rid", K::Id}};
-constexpr ArgField kRidKey[] = {{"rid", K::Id}, {"key", K::String}};
-constexpr ArgField kRidKeyValue[] = {{"rid", K::Id}, {"key", K::String}, {"value", K::Any}};
-constexpr ArgField kStoreLoad[] = {{"path", K::String}, {"options", K::Object, false}};
-constexpr ArgField kPath[] = {{"path", K::String}};
-constexpr ArgField kUrl[] = {{"url", K::String}};
-constexpr ArgField kEvent[] = {{"event", K::String}};
-constexpr ArgField kEventId[] = {{"event", K::String}, {"id", K::Id}};
-constexpr ArgField kName[] = {{"name", K::String}};
-constexpr ArgField kNameValue[] = {{"name", K::String}, {"value", K::String}};
-
-const CommandSpec kCommands[] = {
-    {"plugin:http|fetch", kClientConfig, commands::http_fetch},
-    {"plugin:http|fetch_send", kRid, commands::http_fetch_send},
-    {"plugin:http|fetch_read_body", kRid, commands::http_fetch_read_body},
-    {"plugin:http|fetch_cancel", kRid, commands::http_fetch_cancel},
-    {"plugin:http|fetch_cancel_body", kRid, commands::http_fetch_cancel},
-
-    {"plugin:store|load", kStoreLoad, commands::store_load},
-    {"plugin:store|get_store", kPath, commands::store_get_store},
-    {"plugin:store|get", kRidKey, commands::store_get},
-    {"plugin:store|set", kRidKeyValue, commands::store_set},
-    {"plugin:store|has", kRidKey, commands::store_has},
-    {"plugin:store|delete", kRidKey, commands::store_delete},
-    {"plugin:store|clear", kRid, commands::store_clear},
-    {"plugin:store|reset", kRid, commands::store_reset},
-    {"plugin:store|keys", kRid, commands::store_keys},
-    {"plugin:store|values", kRid, commands::store_values},
-    {"plugin:store|entries", kRid, commands::store_entries},
-    {"plugin:store|length", kRid, commands::store_length},
-    {"plugin:store|reload", kRid, commands::store_reload},
-    {"plugin:store|save", kRid, commands::store_save},
-
-    {"plugin:opener|open_url", kUrl, commands::opener_open_url},
-    {"plugin:opener|open_path", kPath, commands::opener_open_path},
-    {"plugin:opener|reveal_item_in_dir", kPath, commands::opener_reveal_item_in_dir},
-
-    {"plugin:deep-link|get_current", {}, commands::deep_link_get_current},
-    {"plugin:event|listen", kEvent, commands::event_listen},
-    {"plugin:event|unlisten", kEventId, commands::event_unlisten},
-
-    {"plugin:secret|set", kNameValue, commands::secret_set},
-    {"plugin:secret|get", kName, commands::secret_get},
-    {"plugin:secret|delete", kName, commands::secret_delete},
-
-    {"plugin:bridge|byte_channel", {}, commands::bridge_byte_channel},
+struct HandlerRow {
+  Command command;
+  CommandHandler handler;
 };
+
+constexpr HandlerRow kHandlers[] = {
+    {Command::HttpFetch, commands::http_fetch},
+    {Command::HttpFetchSend, commands::http_fetch_send},
+    {Command::HttpFetchReadBody, commands::http_fetch_read_body},
+    {Command::HttpFetchCancel, commands::http_fetch_cancel},
+    {Command::HttpFetchCancelBody, commands::http_fetch_cancel},
+
+    {Command::StoreLoad, commands::store_load},
+    {Command::StoreGetStore, commands::store_get_store},
+    {Command::StoreGet, commands::store_get},
+    {Command::StoreSet, commands::store_set},
+    {Command::StoreHas, commands::store_has},
+    {Command::StoreDelete, commands::store_delete},
+    {Command::StoreClear, commands::store_clear},
+    {Command::StoreReset, commands::store_reset},
+    {Command::StoreKeys, commands::store_keys},
+    {Command::StoreValues, commands::store_values},
+    {Command::StoreEntries, commands::store_entries},
+    {Command::StoreLength, commands::store_length},
+    {Command::StoreReload, commands::store_reload},
+    {Command::StoreSave, commands::store_save},
+
+    {Command::OpenerOpenUrl, commands::opener_open_url},
+    {Command::OpenerOpenPath, commands::opener_open_path},
+    {Command::OpenerRevealItemInDir, commands::opener_reveal_item_in_dir},
+
+    {Command::DeepLinkGetCurrent, commands::deep_link_get_current},
+    {Command::EventListen, commands::event_listen},
+    {Command::EventUnlisten, commands::event_unlisten},
+
+    {Command::SecretSet, commands::secret_set},
+    {Command::SecretGet, commands::secret_get},
+    {Command::SecretDelete, commands::secret_delete},
+
+    {Command::BridgeByteChannel, commands::bridge_byte_channel},
+};
+
+// Every command of the protocol has exactly one handler row; a command added
+// to the protocol file without a handler, or a row given twice, stops the
+// build here.
+constexpr bool handles_every_command_once() {
+  if (std::size(kHandlers) != protocol::kCommandCount) return false;
+  for (size_t index = 0; index < protocol::kCommandCount; ++index) {
+    size_t rows = 0;
+    for (const HandlerRow& row : kHandlers) {
+      if (protocol::command_index(row.command) == index && row.handler) ++rows;
+    }
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(handles_every_command_once(), "every protocol command needs exactly one handler row");
+
+// The table the bridge looks commands up in, indexed by Command.
+constexpr std::array<CommandSpec, protocol::kCommandCount> make_specs() {
+  std::array<CommandSpec, protocol::kCommandCount> specs{};
+  for (const HandlerRow& row : kHandlers) {
+    const protocol::CommandEntry& entry = protocol::kCommands[protocol::command_index(row.command)];
+    specs[protocol::command_index(row.command)] = CommandSpec{entry.name, entry.args, row.handler};
+  }
+  return specs;
+}
+constexpr auto kCommandSpecs = make_specs();
 
 bool matches(const json& value, ArgKind kind) {
   switch (kind) {
@@ -93,7 +112,7 @@ const char* kind_name(ArgKind kind) {
 }  // namespace
 
 const CommandSpec* find_command(std::string_view name) {
-  for (const CommandSpec& spec : kCommands) {
+  for (const CommandSpec& spec : kCommandSpecs) {
     if (spec.name == name) return &spec;
   }
   return nullptr;

@@ -1,7 +1,7 @@
 // A stand-in for the desktop host's HTTP client in unit tests: it records
 // every command and answers from a handler, with gates that hold a step open
 // so a test can abort in the middle of it.
-import type { HttpClientConfig } from '../../../core/hostCommands';
+import { HostCommand, type HttpClientConfig } from '../../../core/hostCommands';
 import { createHostClient, type HostClient } from '../client';
 import type { HostEventSource, HostTransport } from '../transport';
 
@@ -63,7 +63,7 @@ export function createFakeHttpHost(respond: (request: FakeRequest) => FakeRespon
         await gate.wait;
       }
       switch (cmd) {
-        case 'plugin:http|fetch': {
+        case HostCommand.HttpFetch: {
           const config = args.clientConfig;
           const body = config.data ? (blobs.get(config.data.blob) ?? null) : null;
           const request: FakeRequest = { method: config.method, url: config.url, headers: config.headers, body };
@@ -72,7 +72,7 @@ export function createFakeHttpHost(respond: (request: FakeRequest) => FakeRespon
           pendingRequests.set(rid, request);
           return rid;
         }
-        case 'plugin:http|fetch_send': {
+        case HostCommand.HttpFetchSend: {
           const request = pendingRequests.get(args.rid);
           if (!request) throw new Error('unknown request');
           const response = respond(request);
@@ -89,15 +89,15 @@ export function createFakeHttpHost(respond: (request: FakeRequest) => FakeRespon
             rid: bodyRid,
           };
         }
-        case 'plugin:http|fetch_read_body': {
+        case HostCommand.HttpFetchReadBody: {
           const queue = bodies.get(args.rid);
           if (!queue) throw new Error('unknown body');
           const next = queue.shift();
           // Data chunks end with flag 0; the end is the flag 1 alone.
           return putBlob(next ? withFlag(next, 0) : Uint8Array.of(1));
         }
-        case 'plugin:http|fetch_cancel':
-        case 'plugin:http|fetch_cancel_body':
+        case HostCommand.HttpFetchCancel:
+        case HostCommand.HttpFetchCancelBody:
           return null;
         default:
           throw new Error(`unexpected command ${cmd}`);

@@ -9,18 +9,12 @@ namespace ovra {
 namespace {
 
 TEST(CommandRegistry, KnowsEveryCommandByItsExactName) {
-  for (const char* name :
-       {"plugin:http|fetch", "plugin:http|fetch_send", "plugin:http|fetch_read_body", "plugin:http|fetch_cancel",
-        "plugin:http|fetch_cancel_body", "plugin:store|load", "plugin:store|get_store", "plugin:store|get",
-        "plugin:store|set", "plugin:store|has", "plugin:store|delete", "plugin:store|clear", "plugin:store|reset",
-        "plugin:store|keys", "plugin:store|values", "plugin:store|entries", "plugin:store|length",
-        "plugin:store|reload", "plugin:store|save", "plugin:opener|open_url", "plugin:opener|open_path",
-        "plugin:opener|reveal_item_in_dir", "plugin:deep-link|get_current", "plugin:event|listen",
-        "plugin:event|unlisten", "plugin:secret|set", "plugin:secret|get", "plugin:secret|delete",
-        "plugin:bridge|byte_channel"}) {
-    const CommandSpec* spec = find_command(name);
-    ASSERT_NE(spec, nullptr) << name;
-    EXPECT_EQ(spec->name, name);
+  for (const protocol::CommandEntry& entry : protocol::kCommands) {
+    const CommandSpec* spec = find_command(entry.name);
+    ASSERT_NE(spec, nullptr) << entry.name;
+    EXPECT_EQ(spec->name, entry.name);
+    EXPECT_NE(spec->handler, nullptr) << entry.name;
+    EXPECT_EQ(spec->args.data(), entry.args.data()) << entry.name;
   }
   for (const char* name : {"", "plugin:http|Fetch", "plugin:http|fetch ", "http|fetch", "plugin:store"}) {
     EXPECT_EQ(find_command(name), nullptr) << name;
