@@ -32,5 +32,5 @@ export function resolveBuildSettings(env = process.env) {
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
-  process.stdout.write(JSON.stringify(resolveBuildSettings(), null, 2) + '\n');
+  process.stdout.write(`${JSON.stringify(resolveBuildSettings(), null, 2)}\n`);
 }

@@ -6,7 +6,7 @@
 // Bytes never travel inside these records: they are a `{ blob }` token that
 // the transport turns into bytes over fetch.
 import {
-  HOST_COMMANDS,
+  type HOST_COMMANDS,
   HOST_EVENTS,
   HostCommand as C,
   type HostArgKind,
@@ -104,7 +104,9 @@ type ProtocolArgs<Name extends HostCommandName> = {
 } & {
   -readonly [Arg in keyof ProtocolArgSpecs<Name> as ProtocolArgSpecs<Name>[Arg] extends { optional: true }
     ? Arg
-    : never]?: ProtocolArgSpecs<Name>[Arg] extends { kind: infer Kind extends HostArgKind } ? ArgValue<Kind> | null : never;
+    : never]?: ProtocolArgSpecs<Name>[Arg] extends { kind: infer Kind extends HostArgKind }
+    ? ArgValue<Kind> | null
+    : never;
 };
 
 // The named arguments of a declared type (an index signature names none).
@@ -223,7 +225,9 @@ const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
       (item): item is [string, unknown] => Array.isArray(item) && item.length === 2 && typeof item[0] === 'string',
     ),
   [C.StoreLength]: (raw) =>
-    typeof raw === 'number' && Number.isFinite(raw) ? Math.max(0, Math.min(Math.floor(raw), Number.MAX_SAFE_INTEGER)) : 0,
+    typeof raw === 'number' && Number.isFinite(raw)
+      ? Math.max(0, Math.min(Math.floor(raw), Number.MAX_SAFE_INTEGER))
+      : 0,
   [C.StoreReload]: nothing,
   [C.StoreSave]: nothing,
 
@@ -248,7 +252,7 @@ const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
 };
 
 export function isHostCommandName(name: string): name is HostCommandName {
-  return Object.prototype.hasOwnProperty.call(RESOLVERS, name);
+  return Object.hasOwn(RESOLVERS, name);
 }
 
 // Checks a raw reply against the command's declared result, dropping what

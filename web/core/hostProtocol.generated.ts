@@ -75,7 +75,11 @@ export const HOST_COMMANDS = {
   'plugin:store|load': { path: { kind: 'string', optional: false }, options: { kind: 'object', optional: true } },
   'plugin:store|get_store': { path: { kind: 'string', optional: false } },
   'plugin:store|get': { rid: { kind: 'id', optional: false }, key: { kind: 'string', optional: false } },
-  'plugin:store|set': { rid: { kind: 'id', optional: false }, key: { kind: 'string', optional: false }, value: { kind: 'any', optional: false } },
+  'plugin:store|set': {
+    rid: { kind: 'id', optional: false },
+    key: { kind: 'string', optional: false },
+    value: { kind: 'any', optional: false },
+  },
   'plugin:store|has': { rid: { kind: 'id', optional: false }, key: { kind: 'string', optional: false } },
   'plugin:store|delete': { rid: { kind: 'id', optional: false }, key: { kind: 'string', optional: false } },
   'plugin:store|clear': { rid: { kind: 'id', optional: false } },

@@ -18,13 +18,15 @@ describe('the generated protocol module', () => {
   });
 
   it('carries the version npm reports for the package', () => {
-    const manifest = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')) as { version: string };
+    const manifest = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')) as {
+      version: string;
+    };
     expect(manifest.version).toBe(APP_VERSION);
   });
 });
 
 // The protocol file as parsed JSON, loose enough to break on purpose.
-// eslint-disable-next-line @typescript-eslint/no-explicit-any
+// biome-ignore lint/suspicious/noExplicitAny: each case breaks a different part of the file
 type Protocol = Record<string, any>;
 
 describe('readProtocol', () => {

@@ -72,7 +72,10 @@ export class ByteChannel {
   }
 
   close(): void {
-    void this.#socket?.then((socket) => socket.close(), () => undefined);
+    void this.#socket?.then(
+      (socket) => socket.close(),
+      () => undefined,
+    );
     this.#drop(new HostError(CLIENT_ERROR_CODES.closed, 'The byte channel was closed'));
   }
 

@@ -46,5 +46,7 @@ export class HostUnavailableError extends Error {
 // The error for a reply that failed with `code`: the host's cancellation
 // code becomes a HostCancelledError, anything else a HostError.
 export function hostErrorForCode(code: string, message: string, command?: string): HostError {
-  return code === HOST_CANCELLED_CODE ? new HostCancelledError(message, command) : new HostError(code, message, command);
+  return code === HOST_CANCELLED_CODE
+    ? new HostCancelledError(message, command)
+    : new HostError(code, message, command);
 }

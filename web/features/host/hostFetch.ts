@@ -1,7 +1,13 @@
 // An ordinary fetch built on the host's HTTP client, which is not bound by
 // the webview's cross-origin rules. The body streams in chunks read on
 // demand; an abort signal cancels the request or the body in the host.
-import { BODY_END_FLAG, HostCommand, type HeaderPairs, type HttpClientConfig } from '../../core/hostCommands';
+import {
+  BODY_END_FLAG,
+  HostCommand,
+  type HeaderPairs,
+  type HttpClientConfig,
+  type HttpFetchSendResult,
+} from '../../core/hostCommands';
 import type { HostClient } from './client';
 import { HostCancelledError } from './errors';
 
@@ -21,7 +27,9 @@ type HttpClient = Pick<HostClient, 'invoke' | 'fetchBlob' | 'upload'>;
 
 function toHeaderPairs(headers: Headers): HeaderPairs {
   const pairs: HeaderPairs = [];
-  headers.forEach((value, name) => pairs.push([name, value]));
+  headers.forEach((value, name) => {
+    pairs.push([name, value]);
+  });
   return pairs;
 }
 
@@ -118,7 +126,7 @@ export function createHostFetch(client: HttpClient): HostFetch {
     const aborting = abortPromise(signal, () => {
       if (rid !== null && !sent) cancel(HostCommand.HttpFetchCancel, rid);
     });
-    let reply;
+    let reply: HttpFetchSendResult;
     try {
       const data =
         body.bytes && body.bytes.byteLength > 0

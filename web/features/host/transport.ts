@@ -89,7 +89,9 @@ export class PostMessageTransport implements HostTransport, HostEventSource {
     this.#win.removeEventListener('message', this.#onMessage);
     for (const [id, pending] of this.#pending) {
       this.#pending.delete(id);
-      pending.reject(new HostError(CLIENT_ERROR_CODES.closed, `Host command ${pending.cmd} was abandoned`, pending.cmd));
+      pending.reject(
+        new HostError(CLIENT_ERROR_CODES.closed, `Host command ${pending.cmd} was abandoned`, pending.cmd),
+      );
     }
     this.#eventHandlers.clear();
     this.#channel?.close();
