@@ -405,6 +405,8 @@ describe('navigation and search', () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
       await book.goTo(1);
+      // The turns below need the chapter's final page count.
+      await laidOut((globalThis as any).currentDoc());
       const first = book.selectReadingWord()?.text;
       const second = book.stepWordCursor(1)?.text;
       const back = book.stepWordCursor(-1)?.text;
