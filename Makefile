@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find web packages/renderer/src packages/renderer/package.json scripts/build-settings.mjs protocol -type f \
 	-not -path 'web/out/*' -not -name '*.test.ts' -not -name '*.test.tsx' 2>/dev/null)
 
-.PHONY: all deps build web host run test test-unit test-host test-e2e bench install clean
+.PHONY: all deps build web host run test test-lint test-unit test-host test-e2e format bench install clean
 
 all: build
 
@@ -46,7 +46,20 @@ run: build
 	$(BUILD)/ovra
 
 test: build
-	@$(MAKE) --no-print-directory test-host test-unit test-e2e
+	@$(MAKE) --no-print-directory test-lint test-host test-unit test-e2e
+
+# Layout and lint of the whole tree: Biome for TypeScript, scripts and styles,
+# clang-format for C++ and C. `make format` rewrites what these refuse.
+CPP_SOURCES = $(shell find host bench -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \))
+
+test-lint:
+	npx biome ci --reporter=summary .
+	@echo "clang-format --dry-run --Werror (host and bench C/C++ sources)"
+	@clang-format --dry-run --Werror $(CPP_SOURCES)
+
+format:
+	npx biome format --write .
+	clang-format -i $(CPP_SOURCES)
 
 test-host:
 	ctest --test-dir $(BUILD)/host --output-on-failure -j $(JOBS)

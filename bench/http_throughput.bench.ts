@@ -19,7 +19,10 @@ const chunk = Buffer.alloc(1024 * 1024, 0x61);
 async function main(): Promise<void> {
   if (!canDriveApp()) throw new Error('build/ovra, WebKitWebDriver and a display are needed');
   const server = createServer((_request, response) => {
-    response.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': String(BODY_MB * chunk.length) });
+    response.writeHead(200, {
+      'content-type': 'application/octet-stream',
+      'content-length': String(BODY_MB * chunk.length),
+    });
     let sent = 0;
     const pump = (): void => {
       while (sent < BODY_MB) {
@@ -32,7 +35,14 @@ async function main(): Promise<void> {
   });
   await new Promise<void>((resolve) => server.listen(PORT, '127.0.0.1', resolve));
   const dir = mkdtempSync(join(tmpdir(), 'ovra-bench-'));
-  const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache'), NO_AT_BRIDGE: '1' };
+  const env = {
+    ...process.env,
+    HOME: dir,
+    XDG_DATA_HOME: join(dir, 'data'),
+    XDG_CONFIG_HOME: join(dir, 'config'),
+    XDG_CACHE_HOME: join(dir, 'cache'),
+    NO_AT_BRIDGE: '1',
+  };
   const session = await AppSession.start({ env, url: 'ovra-app://localhost/index.html' });
   try {
     const rates: number[] = [];

@@ -72,7 +72,9 @@ async function startOnce(cache: string): Promise<Start> {
   const watch = await watchRegion(HEADER, 40, DIMMED_PERCENT);
   const started = Date.now();
   const app = spawn(OVRA_BINARY, [], { env, stdio: 'ignore' });
-  const exited = new Promise<never>((_, reject) => app.once('exit', (code) => reject(new Error(`ovra exited with ${code}`))));
+  const exited = new Promise<never>((_, reject) =>
+    app.once('exit', (code) => reject(new Error(`ovra exited with ${code}`))),
+  );
   const timeout = setTimeout(() => watch.stop(), 30_000);
   try {
     const ms = (await Promise.race([watch.shown, exited])) - started;
@@ -104,10 +106,27 @@ async function main(): Promise<void> {
     const runs = [];
     for (let run = 0; run < RUNS; run++) runs.push(await startOnce(cache));
     report('first_start_cold_caches', [first.ms], 'ms');
-    report('start_to_outline_shown_warm', runs.map((r) => r.ms), 'ms', { kind: 'max', value: 800 });
-    report('start_to_app_rendered_warm', runs.map((r) => r.appMs), 'ms');
-    report('resident_memory_host_process', runs.map((r) => r.hostMiB), 'MiB');
-    report('resident_memory_all_processes', runs.map((r) => r.totalMiB), 'MiB');
+    report(
+      'start_to_outline_shown_warm',
+      runs.map((r) => r.ms),
+      'ms',
+      { kind: 'max', value: 800 },
+    );
+    report(
+      'start_to_app_rendered_warm',
+      runs.map((r) => r.appMs),
+      'ms',
+    );
+    report(
+      'resident_memory_host_process',
+      runs.map((r) => r.hostMiB),
+      'MiB',
+    );
+    report(
+      'resident_memory_all_processes',
+      runs.map((r) => r.totalMiB),
+      'MiB',
+    );
     report('executable_size', [statSync(OVRA_BINARY).size / (1024 * 1024)], 'MiB');
   } finally {
     rmSync(cache, { recursive: true, force: true, maxRetries: 10 });

@@ -27,7 +27,9 @@ export function report(name: string, samples: readonly number[], unit: string, b
     verdict = `budget ${budget.kind === 'max' ? '<=' : '>='} ${budget.value} ${unit} ${ok ? 'ok' : 'OVER'}`;
   }
   const tail = budget?.kind === 'min' ? 'p5' : 'p95';
-  console.log(`${name.padEnd(36)} median ${fmt(median).padStart(8)} ${tail} ${fmt(p95).padStart(8)} ${unit.padEnd(5)} ${verdict}`);
+  console.log(
+    `${name.padEnd(36)} median ${fmt(median).padStart(8)} ${tail} ${fmt(p95).padStart(8)} ${unit.padEnd(5)} ${verdict}`,
+  );
 }
 
 /** Runs `fn` `warmup` times unrecorded, then `runs` times, returning each duration in ms. */

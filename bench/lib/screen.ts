@@ -27,7 +27,11 @@ export interface RegionWatch {
 
 // Resolves once the watcher has read the region as it is now, so whatever
 // starts afterwards is measured against that picture.
-export async function watchRegion(region: Region, minNewColours: number, changedPercent?: number): Promise<RegionWatch> {
+export async function watchRegion(
+  region: Region,
+  minNewColours: number,
+  changedPercent?: number,
+): Promise<RegionWatch> {
   const args = [region.x, region.y, region.width, region.height, minNewColours];
   if (changedPercent !== undefined) args.push(changedPercent);
   const watcher = spawn(XWAIT_BINARY, args.map(String), {
@@ -45,7 +49,8 @@ export async function watchRegion(region: Region, minNewColours: number, changed
   };
   await next('ready');
   const shown = next('shown').then(Number);
-  const changed = changedPercent === undefined ? new Promise<number>(() => {}) : shown.then(() => next('changed')).then(Number);
+  const changed =
+    changedPercent === undefined ? new Promise<number>(() => {}) : shown.then(() => next('changed')).then(Number);
   shown.catch(() => {});
   changed.catch(() => {});
   return { shown, changed, stop: () => watcher.kill() };

@@ -21,7 +21,10 @@ try {
       if (i > 0) out.push(t);
     }
     return out;`);
-  report(`text_blocks_500_pages (${page.usingApp ? 'app' : 'MiniBrowser'})`, samples, 'ms', { kind: 'max', value: 2000 });
+  report(`text_blocks_500_pages (${page.usingApp ? 'app' : 'MiniBrowser'})`, samples, 'ms', {
+    kind: 'max',
+    value: 2000,
+  });
 } finally {
   await page.close();
 }

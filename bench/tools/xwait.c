@@ -54,8 +54,8 @@ static void wait_for_drawing(const Watch* watch) {
     XNextEvent(watch->display, &event);
     if (event.type != watch->damage_event + XDamageNotify) continue;
     const XRectangle* area = &((XDamageNotifyEvent*)&event)->area;
-    bool touches = area->x < watch->x + watch->w && area->x + area->width > watch->x &&
-                   area->y < watch->y + watch->h && area->y + area->height > watch->y;
+    bool touches = area->x < watch->x + watch->w && area->x + area->width > watch->x && area->y < watch->y + watch->h &&
+                   area->y + area->height > watch->y;
     if (!touches) continue;
     // One reading for the burst of reports a single drawing produces.
     while (XPending(watch->display)) XNextEvent(watch->display, &event);

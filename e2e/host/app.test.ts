@@ -17,7 +17,9 @@ describeWith(DESKTOP, 'the desktop host', () => {
   beforeAll(async () => {
     home = makeTempHome();
     app = await AppSession.start({ env: home.env });
-    await app.run(`if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));`);
+    await app.run(
+      `if (document.readyState !== 'complete') await new Promise((r) => addEventListener('load', r, { once: true }));`,
+    );
   });
   afterAll(async () => {
     await app?.close();
@@ -101,12 +103,17 @@ describeWith(DESKTOP, 'the desktop host', () => {
       ['plugin:opener|reveal_item_in_dir', { path: join(home.dir, 'missing.txt') }, 'not_found'],
     ];
     for (const [cmd, args, code] of cases) {
-      expect(await invoke(app, cmd, args), `${cmd} ${JSON.stringify(args)}`).toMatchObject({ ok: false, error: { code } });
+      expect(await invoke(app, cmd, args), `${cmd} ${JSON.stringify(args)}`).toMatchObject({
+        ok: false,
+        error: { code },
+      });
     }
   });
 
   it('keeps the window on the app and opens no new ones', async () => {
-    expect(await app.run(`return window.open('/library') === null && window.open('https://example.com/') === null;`)).toBe(true);
+    expect(
+      await app.run(`return window.open('/library') === null && window.open('https://example.com/') === null;`),
+    ).toBe(true);
     // A refused navigation never loads, so the driver gives up waiting.
     await app.setTimeouts({ pageLoad: 1_500 });
     await app.navigate('https://example.com/').catch(() => undefined);
@@ -146,7 +153,12 @@ describeWith(DESKTOP, 'the desktop host', () => {
         store,
       );
       expect(seen.handler, label).toBe(false);
-      expect(seen.reply, label).toMatchObject({ ovraBridge: 'reply', id: 7, ok: false, error: { code: 'not_allowed' } });
+      expect(seen.reply, label).toMatchObject({
+        ovraBridge: 'reply',
+        id: 7,
+        ok: false,
+        error: { code: 'not_allowed' },
+      });
       // The refused command really did nothing.
       expect(await call(app, 'plugin:store|get_store', { path: store }), label).toBeNull();
     }
@@ -158,10 +170,12 @@ describeWith(DESKTOP, 'the desktop host', () => {
     await waitFor(() => existsSync(entry) && existsSync(mimeapps), 'the desktop entry and mimeapps.list');
     expect(readFileSync(entry, 'utf8')).toContain('x-scheme-handler/ovra');
     expect(readFileSync(entry, 'utf8')).toContain(OVRA_BINARY);
-    expect(readFileSync(mimeapps, 'utf8')).toMatch(/\[Default Applications\][^[]*x-scheme-handler\/ovra=ai\.ovra\.app-handler\.desktop/);
+    expect(readFileSync(mimeapps, 'utf8')).toMatch(
+      /\[Default Applications\][^[]*x-scheme-handler\/ovra=ai\.ovra\.app-handler\.desktop/,
+    );
   });
 
-  it('hands a second start\'s deep link to the running app and exits', async () => {
+  it("hands a second start's deep link to the running app and exits", async () => {
     await app.run(`
       globalThis.deepLinks = [];
       addEventListener('message', (event) => {

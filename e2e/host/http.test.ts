@@ -58,7 +58,13 @@ describeWith(DESKTOP, 'the host HTTP client', () => {
   it('returns the status, every header and the final URL after redirects', async () => {
     const direct = await open(`${API_BASE}/api/hello`);
     expect(direct).toMatchObject({ status: 201, statusText: 'Made It', url: `${API_BASE}/api/hello` });
-    expect(direct.headers).toEqual(expect.arrayContaining([['x-test', 'yes'], ['x-multi', 'one'], ['x-multi', 'two']]));
+    expect(direct.headers).toEqual(
+      expect.arrayContaining([
+        ['x-test', 'yes'],
+        ['x-multi', 'one'],
+        ['x-multi', 'two'],
+      ]),
+    );
 
     const redirected = await open(`${API_BASE}/api/redirect/2`);
     expect(redirected).toMatchObject({ status: 201, url: `${API_BASE}/api/hello?after=redirects` });
@@ -151,7 +157,10 @@ describeWith(DESKTOP, 'the host HTTP client', () => {
       return (await response.json()).blob;`,
       size,
     );
-    const headers = [['content-type', 'application/octet-stream'], ['authorization', 'Bearer t']];
+    const headers = [
+      ['content-type', 'application/octet-stream'],
+      ['authorization', 'Bearer t'],
+    ];
     const { rid } = await open(`${API_BASE}/api/echo`, { method: 'POST', headers, data: { blob: token } });
     const chunk = await readChunk(rid);
     expect(JSON.parse(chunk.text ?? '')).toEqual({
@@ -161,8 +170,9 @@ describeWith(DESKTOP, 'the host HTTP client', () => {
       contentType: 'application/octet-stream',
       authorization: 'Bearer t',
     });
-    expect(await invoke(app, 'plugin:http|fetch', config(`${API_BASE}/api/echo`, { method: 'POST', data: { blob: token } })))
-      .toMatchObject({ ok: false, error: { code: 'invalid_argument' } });
+    expect(
+      await invoke(app, 'plugin:http|fetch', config(`${API_BASE}/api/echo`, { method: 'POST', data: { blob: token } })),
+    ).toMatchObject({ ok: false, error: { code: 'invalid_argument' } });
   });
 
   it('refuses URLs and redirects outside the allow-list, and unsafe options', async () => {
@@ -175,12 +185,18 @@ describeWith(DESKTOP, 'the host HTTP client', () => {
       [`${API_BASE}/api/hello`, { danger: { acceptInvalidCerts: true } }, 'not_allowed'],
     ];
     for (const [url, extra, code] of refused) {
-      expect(await invoke(app, 'plugin:http|fetch', config(url, extra)), `${url} ${JSON.stringify(extra)}`).toMatchObject({
+      expect(
+        await invoke(app, 'plugin:http|fetch', config(url, extra)),
+        `${url} ${JSON.stringify(extra)}`,
+      ).toMatchObject({
         ok: false,
         error: { code },
       });
     }
     const rid = await call<number>(app, 'plugin:http|fetch', config(`${API_BASE}/api/away`));
-    expect(await invoke(app, 'plugin:http|fetch_send', { rid })).toMatchObject({ ok: false, error: { code: 'not_allowed' } });
+    expect(await invoke(app, 'plugin:http|fetch_send', { rid })).toMatchObject({
+      ok: false,
+      error: { code: 'not_allowed' },
+    });
   });
 });

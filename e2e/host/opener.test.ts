@@ -32,7 +32,8 @@ function installRecordingHandler(home: TempHome, log: string): void {
   );
 }
 
-const linesOf = (file: string): string[] => (existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean) : []);
+const linesOf = (file: string): string[] =>
+  existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean) : [];
 
 describeWith(DESKTOP, 'the opener', () => {
   let home: TempHome;

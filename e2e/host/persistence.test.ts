@@ -35,11 +35,16 @@ describeWith(DESKTOP, 'what the host keeps', () => {
 
     const first = await AppSession.start({ env: home.env });
     try {
-      const rid = await call<number>(first, 'plugin:store|load', { path: 'settings.json', options: { defaults: { theme: 'light' } } });
+      const rid = await call<number>(first, 'plugin:store|load', {
+        path: 'settings.json',
+        options: { defaults: { theme: 'light' } },
+      });
       expect(await call(first, 'plugin:store|get', { rid, key: 'theme' })).toEqual(['light', true]);
       await call(first, 'plugin:store|set', { rid, key: 'saved', value: { nested: [1, 'two', null] } });
       await call(first, 'plugin:store|save', { rid });
-      expect(JSON.parse(readFileSync(join(home.dataDir, 'settings.json'), 'utf8'))).toMatchObject({ saved: { nested: [1, 'two', null] } });
+      expect(JSON.parse(readFileSync(join(home.dataDir, 'settings.json'), 'utf8'))).toMatchObject({
+        saved: { nested: [1, 'two', null] },
+      });
 
       // Written by the automatic save, without asking.
       const auto = await call<number>(first, 'plugin:store|load', { path: 'auto.json', options: { autoSave: 50 } });
@@ -53,7 +58,10 @@ describeWith(DESKTOP, 'what the host keeps', () => {
       expect(await call(first, 'plugin:store|get_store', { path: 'settings.json' })).toBe(rid);
 
       // Unreadable stores and unsafe names are refused; the file stays.
-      expect(await invoke(first, 'plugin:store|load', { path: 'damaged.json' })).toMatchObject({ ok: false, error: { code: 'io' } });
+      expect(await invoke(first, 'plugin:store|load', { path: 'damaged.json' })).toMatchObject({
+        ok: false,
+        error: { code: 'io' },
+      });
       expect(await invoke(first, 'plugin:store|load', { path: '../escape.json' })).toMatchObject({ ok: false });
     } finally {
       await first.close();
@@ -66,7 +74,10 @@ describeWith(DESKTOP, 'what the host keeps', () => {
     try {
       expect(await call(second, 'plugin:deep-link|get_current')).toEqual([link]);
       expect(await call(second, 'plugin:store|get_store', { path: 'settings.json' })).toBeNull();
-      const rid = await call<number>(second, 'plugin:store|load', { path: 'settings.json', options: { defaults: { theme: 'light' } } });
+      const rid = await call<number>(second, 'plugin:store|load', {
+        path: 'settings.json',
+        options: { defaults: { theme: 'light' } },
+      });
       expect(await call(second, 'plugin:store|entries', { rid })).toEqual([['saved', { nested: [1, 'two', null] }]]);
       const late = await call<number>(second, 'plugin:store|load', { path: 'late.json' });
       expect(await call(second, 'plugin:store|get', { rid: late, key: 'atQuit' })).toEqual([true, true]);
@@ -80,10 +91,17 @@ describeWith(DESKTOP, 'what the host keeps', () => {
   it('fails secret commands with a clear error when no secret service can be reached', async () => {
     // A session bus address that leads nowhere: nothing may fall back to
     // keeping the secret anywhere else.
-    const app = await AppSession.start({ env: { ...home.env, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home.dir, 'no-bus')}` } });
+    const app = await AppSession.start({
+      env: { ...home.env, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home.dir, 'no-bus')}` },
+    });
     try {
-      const unavailable = { ok: false, error: { code: 'unavailable', message: 'No secret service is available on this desktop' } };
-      expect(await invoke(app, 'plugin:secret|set', { name: 'webdav-password', value: 'hunter2' })).toEqual(unavailable);
+      const unavailable = {
+        ok: false,
+        error: { code: 'unavailable', message: 'No secret service is available on this desktop' },
+      };
+      expect(await invoke(app, 'plugin:secret|set', { name: 'webdav-password', value: 'hunter2' })).toEqual(
+        unavailable,
+      );
       expect(await invoke(app, 'plugin:secret|get', { name: 'webdav-password' })).toEqual(unavailable);
       expect(await invoke(app, 'plugin:secret|delete', { name: 'webdav-password' })).toEqual(unavailable);
     } finally {

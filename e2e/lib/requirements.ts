@@ -16,7 +16,10 @@ export interface Requirement {
   present: () => boolean;
 }
 
-export const file = (path: string, what: string): Requirement => ({ what: `${what} (${path})`, present: () => existsSync(path) });
+export const file = (path: string, what: string): Requirement => ({
+  what: `${what} (${path})`,
+  present: () => existsSync(path),
+});
 
 export const display: Requirement = {
   what: 'a display (DISPLAY; scripts/run-e2e.sh starts Xvfb)',

@@ -58,9 +58,16 @@ function routeFor(routes: Record<string, Route>, path: string): [string, Route] 
   return best;
 }
 
-async function answer(options: StaticServerOptions, urlPath: string): Promise<{ body: Uint8Array | string; type: string } | null> {
+async function answer(
+  options: StaticServerOptions,
+  urlPath: string,
+): Promise<{ body: Uint8Array | string; type: string } | null> {
   const route = routeFor(options.routes ?? {}, urlPath);
-  const answered = route ? await route[1](urlPath.slice(route[0].length)) : options.root ? { file: await resolveStaticPath(options.root, urlPath) } : null;
+  const answered = route
+    ? await route[1](urlPath.slice(route[0].length))
+    : options.root
+      ? { file: await resolveStaticPath(options.root, urlPath) }
+      : null;
   if (!answered) return null;
   if ('body' in answered) return answered;
   return { body: await readFile(answered.file), type: contentTypeOf(answered.file) };

@@ -84,7 +84,10 @@ export class AppSession {
 
   static async start(options: AppSessionOptions = {}): Promise<AppSession> {
     const port = await freePort();
-    const driver = spawn(WEBDRIVER, [`--port=${port}`], { stdio: process.env.OVRA_E2E_APP_LOG ? 'inherit' : 'ignore', env: options.env ?? process.env });
+    const driver = spawn(WEBDRIVER, [`--port=${port}`], {
+      stdio: process.env.OVRA_E2E_APP_LOG ? 'inherit' : 'ignore',
+      env: options.env ?? process.env,
+    });
     const base = `http://127.0.0.1:${port}`;
     try {
       await waitForDriver(base);
@@ -104,7 +107,9 @@ export class AppSession {
         // The start page's documents show a build-time picture of the page
         // until the app's first render replaces it.
         if (url.startsWith('ovra-app:')) {
-          await session.run(`while (document.querySelector('[data-ovra-boot]')) await new Promise((r) => setTimeout(r, 10));`);
+          await session.run(
+            `while (document.querySelector('[data-ovra-boot]')) await new Promise((r) => setTimeout(r, 10));`,
+          );
         }
       }
       return session;

@@ -75,7 +75,7 @@ describe('PDF', () => {
     expect(r.word).toBeNull();
   });
 
-  it('takes each document\'s worker and layer styles from the base it was opened with, the app\'s by default', async () => {
+  it("takes each document's worker and layer styles from the base it was opened with, the app's by default", async () => {
     const fetched: string[] = [];
     const onRequest = (r: Request) => void fetched.push(new URL(r.url()).pathname);
     const onWorker = (w: Worker) => void fetched.push(new URL(w.url()).pathname);
@@ -85,7 +85,11 @@ describe('PDF', () => {
       await h.page.evaluate(async (other) => {
         const { engine, makePdf } = harness;
         for (const pdfBaseUrl of [other, undefined]) {
-          const book = await engine.openBook({ container: freshContainer(800, 600), file: fileOf(makePdf(), 'doc.pdf'), pdfBaseUrl });
+          const book = await engine.openBook({
+            container: freshContainer(800, 600),
+            file: fileOf(makePdf(), 'doc.pdf'),
+            pdfBaseUrl,
+          });
           book.destroy();
         }
       }, OTHER_PDF_BASE);
@@ -153,7 +157,11 @@ describe('comics', () => {
     const r = await h.page.evaluate(async () => {
       const { engine, fixtures } = harness;
       const container = freshContainer(800, 600);
-      const book = await engine.openBook({ container, file: fileOf(fixtures.makeCbz(3), 'comic.cbz'), manga: { dir: 'rtl', spread: 'none', zoom: 'fit-page' } });
+      const book = await engine.openBook({
+        container,
+        file: fileOf(fixtures.makeCbz(3), 'comic.cbz'),
+        manga: { dir: 'rtl', spread: 'none', zoom: 'fit-page' },
+      });
       const rects = await until(() => {
         const x = book.getComicPageRects();
         return x.length && x[0].rect.width > 0 ? x : null;

@@ -23,7 +23,11 @@ describe('format detection', () => {
     const error = await h.page.evaluate(
       async ({ name, kind }) => {
         const bytes =
-          kind === 'empty' ? new Uint8Array() : kind === 'text' ? new TextEncoder().encode('just some notes') : new TextEncoder().encode('%PDF-1.4 nonsense');
+          kind === 'empty'
+            ? new Uint8Array()
+            : kind === 'text'
+              ? new TextEncoder().encode('just some notes')
+              : new TextEncoder().encode('%PDF-1.4 nonsense');
         try {
           await harness.engine.createHeadlessBook(fileOf(bytes, name));
           return 'opened';
@@ -53,7 +57,12 @@ describe('format detection', () => {
       const out: Record<string, unknown> = {};
       for (const [key, bytes, name, type] of cases) {
         const book = await engine.createHeadlessBook(fileOf(bytes, name, type ?? ''), { pdfBaseUrl: '/pdfjs/' });
-        out[key] = { metadata: book.metadata, fixed: book.isFixedLayout, sections: book.sectionCount, cover: (await book.getCover())?.type ?? null };
+        out[key] = {
+          metadata: book.metadata,
+          fixed: book.isFixedLayout,
+          sections: book.sectionCount,
+          cover: (await book.getCover())?.type ?? null,
+        };
         book.destroy();
       }
       return out;
@@ -77,12 +86,23 @@ describe('format detection', () => {
       },
     });
     expect(results.epub2).toMatchObject({
-      metadata: { title: 'Old Style Book', author: 'Old Author', translator: 'Tran Slator', language: 'de', identifier: 'urn:ISBN:9781111111113', seriesName: 'Old Series', seriesIndex: 3 },
+      metadata: {
+        title: 'Old Style Book',
+        author: 'Old Author',
+        translator: 'Tran Slator',
+        language: 'de',
+        identifier: 'urn:ISBN:9781111111113',
+        seriesName: 'Old Series',
+        seriesIndex: 3,
+      },
       cover: 'image/png',
     });
     expect(results.fxl).toMatchObject({ fixed: true });
     for (const key of ['fb2', 'fbz', 'fbz-by-type'])
-      expect(results[key]).toMatchObject({ fixed: false, metadata: { title: 'Fiction Sample', author: 'Ivan Petrov', language: 'ru' } });
+      expect(results[key]).toMatchObject({
+        fixed: false,
+        metadata: { title: 'Fiction Sample', author: 'Ivan Petrov', language: 'ru' },
+      });
     expect(results.cbz).toMatchObject({ fixed: true, sections: 3, cover: 'image/png' });
     expect(results.pdf).toMatchObject({
       fixed: true,

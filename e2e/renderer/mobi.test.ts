@@ -25,8 +25,15 @@ describeWith([file(CONVERTER, "calibre's ebook-convert")], 'Mobipocket books', (
     dir = mkdtempSync(join(tmpdir(), 'ovra-mobi-'));
     writeFileSync(join(dir, 'in.epub'), makeEpub3());
     const env = { ...process.env, QT_QPA_PLATFORM: 'offscreen' };
-    for (const [name, extra] of [['book.azw3', []], ['book.mobi', ['--mobi-file-type', 'old']]] as const) {
-      execFileSync(CONVERTER, [join(dir, 'in.epub'), join(dir, name), ...extra], { env, stdio: 'ignore', timeout: 60_000 });
+    for (const [name, extra] of [
+      ['book.azw3', []],
+      ['book.mobi', ['--mobi-file-type', 'old']],
+    ] as const) {
+      execFileSync(CONVERTER, [join(dir, 'in.epub'), join(dir, name), ...extra], {
+        env,
+        stdio: 'ignore',
+        timeout: 60_000,
+      });
       books[name] = Array.from(readFileSync(join(dir, name)));
     }
     h = await openHarness();
@@ -53,7 +60,12 @@ describeWith([file(CONVERTER, "calibre's ebook-convert")], 'Mobipocket books', (
           const resolved = resolveCfi(raw, cfi);
           found = { index: resolved.index === i, text: resolved.anchor(doc).toString() };
         }
-        const result = { metadata: book.metadata, fixed: book.isFixedLayout, found, cover: (await book.getCover())?.size ?? 0 };
+        const result = {
+          metadata: book.metadata,
+          fixed: book.isFixedLayout,
+          found,
+          cover: (await book.getCover())?.size ?? 0,
+        };
         book.destroy();
         return result;
       },

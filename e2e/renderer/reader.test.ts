@@ -73,7 +73,11 @@ describe('opening', () => {
       const container = document.createElement('div');
       container.style.cssText = 'width:400px;height:300px;position:absolute;left:0;top:700px';
       document.body.append(container);
-      const other = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'), config: { allowScript: true } });
+      const other = await harness.engine.openBook({
+        container,
+        file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'),
+        config: { allowScript: true },
+      });
       const result = (globalThis as any).__ovraBookScriptRan ?? false;
       other.destroy();
       container.remove();
@@ -107,7 +111,11 @@ describe('pointer', () => {
     const { x, y } = await wordPoint('p1', 'quick');
     await awaitBookEvent('tap', () => h.page.mouse.click(x, y));
     const tap = await h.page.evaluate(() => (globalThis as any).taps.at(-1));
-    expect(tap).toMatchObject({ text: 'quick', sentence: 'The quick brown fox jumps over the lazy dog.', onInteractive: false });
+    expect(tap).toMatchObject({
+      text: 'quick',
+      sentence: 'The quick brown fox jumps over the lazy dog.',
+      onInteractive: false,
+    });
     expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
     expect(tap.rect.width).toBeGreaterThan(0);
   });
@@ -146,7 +154,10 @@ describe('pointer', () => {
     await h.page.evaluate(() => (globalThis as any).currentDoc().getSelection().removeAllRanges());
     // Letting go after a drag reports that nothing is selected.
     await awaitBookEvent('selection', () => h.page.mouse.up());
-    const r = await h.page.evaluate(() => ({ taps: (globalThis as any).taps.length, last: (globalThis as any).selections.at(-1) }));
+    const r = await h.page.evaluate(() => ({
+      taps: (globalThis as any).taps.length,
+      last: (globalThis as any).selections.at(-1),
+    }));
     expect(r.taps).toBe(before);
     expect(r.last).toBeNull();
   });
@@ -160,12 +171,31 @@ describe('positions with painted annotations', () => {
       const doc: Document = (globalThis as any).currentDoc();
       const raw = await openBookFile(fileOf(harness.fixtures.makeEpub3(), 'book.epub'));
       const seen: Record<number, { runIndex: number; text: string }[]> = {};
-      book.readingAids.observe({ onSection: (i: number, runs: { runIndex: number; text: string }[]) => (seen[i] = runs) });
+      book.readingAids.observe({
+        onSection: (i: number, runs: { runIndex: number; text: string }[]) => (seen[i] = runs),
+      });
       book.wordWise.observe({});
       const runs = seen[1] ?? [];
       const zh = runs.find((run) => run.text.includes('中文'));
-      book.readingAids.paint(1, [{ runIndex: zh?.runIndex ?? 0, chars: [{ start: 0, end: 1, reading: 'wǒ', tone: 3 }, { start: 0, end: 2, reading: 'x' }, { start: 4, end: 5, reading: 'zhōng', tone: 1 }] }]);
-      book.readingAids.paint(1, [{ runIndex: zh?.runIndex ?? 0, chars: [{ start: 0, end: 1, reading: 'wǒ', tone: 3 }, { start: 4, end: 5, reading: 'zhōng', tone: 1 }] }]);
+      book.readingAids.paint(1, [
+        {
+          runIndex: zh?.runIndex ?? 0,
+          chars: [
+            { start: 0, end: 1, reading: 'wǒ', tone: 3 },
+            { start: 0, end: 2, reading: 'x' },
+            { start: 4, end: 5, reading: 'zhōng', tone: 1 },
+          ],
+        },
+      ]);
+      book.readingAids.paint(1, [
+        {
+          runIndex: zh?.runIndex ?? 0,
+          chars: [
+            { start: 0, end: 1, reading: 'wǒ', tone: 3 },
+            { start: 4, end: 5, reading: 'zhōng', tone: 1 },
+          ],
+        },
+      ]);
       const rubyCount = doc.querySelectorAll('ruby[data-ovra-ruby]').length;
       const p4 = doc.getElementById('p4') as HTMLElement;
       const p3 = doc.getElementById('p3') as HTMLElement;
@@ -182,7 +212,14 @@ describe('positions with painted annotations', () => {
       book.wordWise.teardown();
       const clean = cfiFor(raw, 1, make());
       const resolvedText = resolveCfi(raw, painted).anchor(doc).toString();
-      return { rubyCount, painted, clean, resolvedText, paintedText, leftovers: doc.querySelectorAll('ruby, #ovra-reading-aids-style').length };
+      return {
+        rubyCount,
+        painted,
+        clean,
+        resolvedText,
+        paintedText,
+        leftovers: doc.querySelectorAll('ruby, #ovra-reading-aids-style').length,
+      };
     });
     expect(r.rubyCount).toBe(2);
     expect(r.painted).toBe(r.clean);
@@ -210,7 +247,11 @@ describe('bridges', () => {
         { runIndex: run.runIndex, start: 4, end: 6, state: 'known' },
       ]);
       const registry = (doc.defaultView as any).CSS.highlights;
-      const painted = { fresh: registry.get('ovra-vocab-new')?.size, learning: registry.get('ovra-vocab-learning')?.size, style: !!doc.getElementById('ovra-vocab-style') };
+      const painted = {
+        fresh: registry.get('ovra-vocab-new')?.size,
+        learning: registry.get('ovra-vocab-learning')?.size,
+        style: !!doc.getElementById('ovra-vocab-style'),
+      };
       book.vocab.teardown();
       return { painted, after: registry.size, style: !!doc.getElementById('ovra-vocab-style') };
     });
@@ -223,12 +264,20 @@ describe('bridges', () => {
       const book = (globalThis as any).book;
       const doc: Document = (globalThis as any).currentDoc();
       const reports: { docIndex: number; visible: number[]; total: number }[] = [];
-      book.inlineTranslation.observe((v: (typeof reports)[number]) => reports.push(v), () => undefined);
+      book.inlineTranslation.observe(
+        (v: (typeof reports)[number]) => reports.push(v),
+        () => undefined,
+      );
       await until(() => reports.length, 'a visibility report for the shown section');
       book.inlineTranslation.setTargetLang('de');
       book.inlineTranslation.inject([
         { docIndex: 1, blockIndex: 1, text: 'Der schnelle Fuchs.' },
-        { docIndex: 1, blockIndex: 2, text: '', segments: [{ text: 'Lies ' }, { text: 'Paris', isProperNoun: true, original: 'Parigi' }] },
+        {
+          docIndex: 1,
+          blockIndex: 2,
+          text: '',
+          segments: [{ text: 'Lies ' }, { text: 'Paris', isProperNoun: true, original: 'Parigi' }],
+        },
       ]);
       const spans = Array.from(doc.querySelectorAll('[data-ovra-tx]'));
       book.inlineTranslation.setBilingual(false);
@@ -293,7 +342,10 @@ describe('paragraph focus across pages', () => {
       document.body.append(container);
       const long = {
         title: 'Long',
-        body: Array.from({ length: 12 }, (_, i) => `<p>Paragraph ${i} has enough words in it to take up a few lines of a narrow page.</p>`).join(''),
+        body: Array.from(
+          { length: 12 },
+          (_, i) => `<p>Paragraph ${i} has enough words in it to take up a few lines of a narrow page.</p>`,
+        ).join(''),
       };
       const chapters = [long, { title: 'Next', body: '<p>Next chapter.</p>' }];
       const docs: Record<number, Document> = {};
@@ -366,7 +418,8 @@ describe('navigation and search', () => {
         container,
         file: fileOf(harness.fixtures.makeEpub3(), 'book.epub'),
         lastLocation: 'epubcfi()',
-        onNavigationError: (e: any) => reported.push({ name: e.name, target: e.target, cause: e.cause instanceof Error }),
+        onNavigationError: (e: any) =>
+          reported.push({ name: e.name, target: e.target, cause: e.cause instanceof Error }),
       });
       const openedAt = other.getCurrentIndex();
       const failure = await other.goTo('epubcfi()').then(
@@ -513,7 +566,11 @@ describe('configuration, text and annotations', () => {
       const range = doc.createRange();
       range.setStart(node, 4);
       range.setEnd(node, 19);
-      const cfi = harness.cfiFor(await harness.openBookFile(fileOf(harness.fixtures.makeEpub3(), 'book.epub')), 1, range);
+      const cfi = harness.cfiFor(
+        await harness.openBookFile(fileOf(harness.fixtures.makeEpub3(), 'book.epub')),
+        1,
+        range,
+      );
       book.addAnnotation({ cfi, style: 'underline', color: 'red' });
       (globalThis as any).clicked = [];
       book.on('annotation-click', (c: string) => (globalThis as any).clicked.push(c));
@@ -543,14 +600,20 @@ describe('links, read-aloud and teardown', () => {
       return { x: f.x + r.x + 3, y: f.y + r.y + r.height / 2 };
     });
     await awaitBookEvent('external-link', () => h.page.mouse.click(point.x, point.y));
-    const r = await h.page.evaluate(() => ({ external: (globalThis as any).external, opened: (globalThis as any).opened }));
+    const r = await h.page.evaluate(() => ({
+      external: (globalThis as any).external,
+      opened: (globalThis as any).opened,
+    }));
     expect(r).toEqual({ external: ['https://example.org/'], opened: ['https://example.org/'] });
   });
 
   it('reads a block shown in replace mode in its translation', async () => {
     const ssml = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
-      book.inlineTranslation.observe(() => undefined, () => undefined);
+      book.inlineTranslation.observe(
+        () => undefined,
+        () => undefined,
+      );
       book.inlineTranslation.setBilingual(false);
       book.inlineTranslation.inject([{ docIndex: 1, blockIndex: 1, text: 'Der schnelle Fuchs springt.' }]);
       await book.tts.init('underline', '#00f');
@@ -569,7 +632,10 @@ describe('links, read-aloud and teardown', () => {
       const { fixtures, readArchiveEntries, readArchiveEntry, openBookFile } = harness;
       const zip = new Blob([fixtures.makeEpub3()]);
       const files = await Promise.all(
-        (await readArchiveEntries(zip)).map(async (e: { filename: string }) => [e.filename, await readArchiveEntry(zip, e)]),
+        (await readArchiveEntries(zip)).map(async (e: { filename: string }) => [
+          e.filename,
+          await readArchiveEntry(zip, e),
+        ]),
       );
       // A directory entry tree in the shape the platform's file system entries have.
       const dirOf = (path: string): any => {
@@ -580,14 +646,25 @@ describe('links, read-aloud and teardown', () => {
           const [head, ...rest] = name.slice(prefix.length).split('/');
           const full = `/book/${prefix}${head}`;
           if (rest.length) children.set(head as string, dirOf(prefix + head));
-          else children.set(head as string, { isFile: true, isDirectory: false, fullPath: full, file: (ok: (f: File) => void) => ok(new File([bytes as Uint8Array<ArrayBuffer>], head as string)) });
+          else
+            children.set(head as string, {
+              isFile: true,
+              isDirectory: false,
+              fullPath: full,
+              file: (ok: (f: File) => void) => ok(new File([bytes as Uint8Array<ArrayBuffer>], head as string)),
+            });
         }
         let done = false;
         return {
           isFile: false,
           isDirectory: true,
           fullPath: path ? `/book/${path}` : '/book',
-          createReader: () => ({ readEntries: (ok: (e: unknown[]) => void) => { ok(done ? [] : [...children.values()]); done = true; } }),
+          createReader: () => ({
+            readEntries: (ok: (e: unknown[]) => void) => {
+              ok(done ? [] : [...children.values()]);
+              done = true;
+            },
+          }),
         };
       };
       const book = await openBookFile(dirOf(''));

@@ -30,7 +30,9 @@ describeWith(webkitRequirements(), 'WebKit', () => {
   afterAll(async () => w?.close());
 
   it('keeps book scripts from running', async () => {
-    const r = await w.run<{ ran: boolean; index: number }>(`return { ran: globalThis.__ovraBookScriptRan ?? false, index: book.getCurrentIndex() };`);
+    const r = await w.run<{ ran: boolean; index: number }>(
+      `return { ran: globalThis.__ovraBookScriptRan ?? false, index: book.getCurrentIndex() };`,
+    );
     expect(r).toEqual({ ran: false, index: 1 });
   });
 
@@ -45,13 +47,17 @@ describeWith(webkitRequirements(), 'WebKit', () => {
       return { x: f.x + r.x + r.width / 2, y: f.y + r.y + r.height / 2, width: 800 };`);
     await w.run(`globalThis.tapped = nextEvent(book, 'tap'); return true;`);
     await w.click(p.x, p.y);
-    const tap = await w.run<{ text: string; sentence: string; zone: string; x: number }>(`return await globalThis.tapped;`);
+    const tap = await w.run<{ text: string; sentence: string; zone: string; x: number }>(
+      `return await globalThis.tapped;`,
+    );
     expect(tap.text).toBe('brown');
     expect(tap.sentence).toBe('The quick brown fox jumps over the lazy dog.');
     expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
     const before = await w.run<number>(`globalThis.tapped = nextEvent(book, 'tap'); return globalThis.taps.length;`);
     await w.click(700, 300);
-    const edge = await w.run<{ tap: { zone: string; x: number }; count: number }>(`return { tap: await globalThis.tapped, count: globalThis.taps.length };`);
+    const edge = await w.run<{ tap: { zone: string; x: number }; count: number }>(
+      `return { tap: await globalThis.tapped, count: globalThis.taps.length };`,
+    );
     expect(edge.count).toBe(before + 1);
     expect(edge.tap.zone).toBe('right');
     expect(edge.tap.x).toBeCloseTo(700 / 800, 2);
@@ -123,7 +129,14 @@ describeWith(webkitRequirements(), 'WebKit', () => {
   // Last, since it replaces the book above. The app serves the PDF renderer's
   // worker, maps and fonts itself, so no base URL is passed.
   it('opens a PDF with its text layer, and its positions come back to the same page', async () => {
-    const r = await w.run<{ fixed: boolean; layers: Record<number, string>; cfi: string; index: number; back: number; fraction: number }>(`
+    const r = await w.run<{
+      fixed: boolean;
+      layers: Record<number, string>;
+      cfi: string;
+      index: number;
+      back: number;
+      fraction: number;
+    }>(`
       book.destroy();
       const docs = {};
       const pdf = await harness.engine.openBook({ container: freshContainer(800, 600), file: fileOf(harness.makePdf(), 'doc.pdf'),

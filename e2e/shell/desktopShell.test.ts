@@ -64,6 +64,10 @@ describeWith(DESKTOP, 'the frame in the desktop window', () => {
     // A history entry, as the router makes one: the page stays the root
     // document while the path names no route.
     await app.run(`history.pushState({}, '', '/no/such/page'); dispatchEvent(new PopStateEvent('popstate'));`);
-    await app.run(until(`location.pathname === '/no/such/page' && document.body.textContent.includes('This page could not be found.')`));
+    await app.run(
+      until(
+        `location.pathname === '/no/such/page' && document.body.textContent.includes('This page could not be found.')`,
+      ),
+    );
   });
 });

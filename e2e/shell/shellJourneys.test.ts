@@ -118,7 +118,9 @@ describe('command palette', () => {
     // Settings ranks right above AI settings once the rows show the new query.
     const rankOfAiAfterSettings = async () => {
       const titles = await paletteRows(page).allInnerTexts();
-      return titles.includes('Go to Settings') ? titles.indexOf('Go to AI settings') - titles.indexOf('Go to Settings') : null;
+      return titles.includes('Go to Settings')
+        ? titles.indexOf('Go to AI settings') - titles.indexOf('Go to Settings')
+        : null;
     };
     await eventually(rankOfAiAfterSettings, 1);
 
@@ -159,7 +161,10 @@ describe('narrow windows', () => {
   it('moves through the bottom bar and the cluster tabs', async () => {
     const page = await open('/library', { viewport: phone });
     const bar = page.getByRole('navigation', { name: 'Main navigation' });
-    await eventually(() => bar.getByRole('link').allInnerTexts(), ['My Studio', 'Listen', 'Discover', 'Learn', 'Clubs']);
+    await eventually(
+      () => bar.getByRole('link').allInnerTexts(),
+      ['My Studio', 'Listen', 'Discover', 'Learn', 'Clubs'],
+    );
     await eventually(() => bar.getByRole('link', { name: 'My Studio' }).getAttribute('aria-current'), 'page');
     await shot(page, 'phone-library');
 
@@ -202,7 +207,14 @@ describe('feature modules', () => {
     await page.keyboard.press('Control+Shift+P');
     await palette(page).waitFor();
     const ids = await paletteRows(page).evaluateAll((rows) => rows.map((r) => r.getAttribute('data-command-id')));
-    for (const hidden of ['nav.audiobooks', 'nav.lookups', 'nav.review', 'nav.settingsVocabulary', 'nav.social', 'nav.chat']) {
+    for (const hidden of [
+      'nav.audiobooks',
+      'nav.lookups',
+      'nav.review',
+      'nav.settingsVocabulary',
+      'nav.social',
+      'nav.chat',
+    ]) {
       expect(ids).not.toContain(hidden);
     }
     expect(ids).toContain('nav.podcasts');
@@ -216,7 +228,10 @@ describe('feature modules', () => {
     await bar.getByRole('link', { name: 'Listen' }).waitFor();
     await eventually(() => bar.getByRole('link').allInnerTexts(), ['My Studio', 'Listen']);
     await page.goto(`${server.origin}/settings/general`);
-    await page.getByRole('link', { name: /Workspace/ }).getByText('Listener').waitFor();
+    await page
+      .getByRole('link', { name: /Workspace/ })
+      .getByText('Listener')
+      .waitFor();
   });
 });
 
@@ -268,13 +283,19 @@ describe('app lock', () => {
     await eventually(() => page.getByRole('dialog').count(), 0);
     await typePin(page, '4321');
     await page.getByText('Wrong PIN. Try again.').waitFor();
-    await eventually(() => page.locator('[data-ovra-applock] [role="img"]').getAttribute('aria-label'), '0 of 4 digits entered');
+    await eventually(
+      () => page.locator('[data-ovra-applock] [role="img"]').getAttribute('aria-label'),
+      '0 of 4 digits entered',
+    );
     await page.keyboard.type('1234');
     await page.getByRole('heading', { level: 1, name: 'Settings' }).waitFor();
 
     // Moving inside the app: a new document would lock it again.
     await page.getByRole('link', { name: 'Privacy & security' }).click();
-    await page.getByRole('link', { name: /App lock/ }).getByText('On').waitFor();
+    await page
+      .getByRole('link', { name: /App lock/ })
+      .getByText('On')
+      .waitFor();
     await page.getByRole('link', { name: /App lock/ }).click();
     await page.getByRole('button', { name: 'Turn off app lock' }).click();
     await typePin(page, '1234');
@@ -288,8 +309,14 @@ describe('app lock', () => {
     await page.evaluate(async () => {
       // A PIN record for "0000" set through the page's own Web Crypto.
       const salt = crypto.getRandomValues(new Uint8Array(16));
-      const key = await crypto.subtle.importKey('raw', new TextEncoder().encode('0000'), 'PBKDF2', false, ['deriveBits']);
-      const bits = await crypto.subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt, iterations: 100000 }, key, 256);
+      const key = await crypto.subtle.importKey('raw', new TextEncoder().encode('0000'), 'PBKDF2', false, [
+        'deriveBits',
+      ]);
+      const bits = await crypto.subtle.deriveBits(
+        { name: 'PBKDF2', hash: 'SHA-256', salt, iterations: 100000 },
+        key,
+        256,
+      );
       const hex = Array.from(new Uint8Array(bits), (b) => b.toString(16).padStart(2, '0')).join('');
       localStorage.setItem(
         'ovra.applock.v1',
@@ -309,7 +336,9 @@ describe('app lock', () => {
         /Try again in 1 second/.test(document.body.textContent ?? '') &&
         (document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled,
     );
-    await page.waitForFunction(() => !(document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled);
+    await page.waitForFunction(
+      () => !(document.querySelector('[data-ovra-applock] button') as HTMLButtonElement).disabled,
+    );
     await page.keyboard.type('0000');
     await page.getByRole('heading', { level: 1, name: 'My Studio' }).waitFor();
   });
@@ -317,7 +346,10 @@ describe('app lock', () => {
   it('treats a damaged lock record as no lock', async () => {
     const page = await open('/library');
     await page.evaluate(() =>
-      localStorage.setItem('ovra.applock.v1', JSON.stringify({ saltB64: 'AAAA', hashHex: 'ab'.repeat(32), iterations: 1e12 })),
+      localStorage.setItem(
+        'ovra.applock.v1',
+        JSON.stringify({ saltB64: 'AAAA', hashHex: 'ab'.repeat(32), iterations: 1e12 }),
+      ),
     );
     await page.reload();
     await page.getByRole('heading', { level: 1, name: 'My Studio' }).waitFor();

@@ -28,8 +28,8 @@ Result<std::vector<std::byte>> read_bytes(const fs::path& path) {
 
 int brotli_quality_for(std::string_view key, size_t size) {
   static constexpr std::string_view kCompressedFormats[] = {
-      ".png", ".jpg", ".jpeg", ".gif", ".webp", ".avif", ".woff2", ".gz", ".br", ".zip",
-      ".epub", ".mp3", ".ogg", ".opus", ".m4a", ".mp4", ".webm",
+      ".png", ".jpg",  ".jpeg", ".gif", ".webp", ".avif", ".woff2", ".gz",   ".br",
+      ".zip", ".epub", ".mp3",  ".ogg", ".opus", ".m4a",  ".mp4",   ".webm",
   };
   for (auto ext : kCompressedFormats) {
     if (key.ends_with(ext)) return 5;

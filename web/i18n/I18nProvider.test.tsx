@@ -10,7 +10,9 @@ function Probe() {
       <span data-testid="locale">{locale}</span>
       <span data-testid="text">{t('common.cancel')}</span>
       <span data-testid="count">{t('library.count', { n: 3 })}</span>
-      <button type="button" onClick={() => void setLocale('ar-EG')}>arabic</button>
+      <button type="button" onClick={() => void setLocale('ar-EG')}>
+        arabic
+      </button>
     </div>
   );
 }

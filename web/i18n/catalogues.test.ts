@@ -75,7 +75,10 @@ describe('catalogues', () => {
       ['const titleKey = `nav.${id}`;', []],
     ];
     for (const [source, keys] of cases) {
-      expect(keyUsesIn('fixture.ts', source).map((use) => use.key), source).toEqual(keys);
+      expect(
+        keyUsesIn('fixture.ts', source).map((use) => use.key),
+        source,
+      ).toEqual(keys);
     }
     expect(keyUsesIn('fixture.ts', "t('applock.entered', { n, total: 6 })")[0]?.params).toEqual(['n', 'total']);
   });
@@ -90,7 +93,8 @@ describe('catalogues', () => {
       if (english === undefined) continue;
       const known = placeholders(english);
       for (const name of use.params) {
-        if (!known.has(name)) problems.push(`${use.file}: "${use.key}" is given {${name}}, which the English text lacks`);
+        if (!known.has(name))
+          problems.push(`${use.file}: "${use.key}" is given {${name}}, which the English text lacks`);
       }
     }
     expect(problems).toEqual([]);
@@ -100,26 +104,29 @@ describe('catalogues', () => {
     expect(Object.keys(EAGER_CATALOG.zh).sort()).toEqual(Object.keys(en).sort());
   });
 
-  it.each(LOCALES.map((code) => [code]))('%s holds only English keys, English placeholders and well-formed texts', (code) => {
-    const catalogue = readCatalogue(code);
-    const problems: string[] = [];
-    for (const [key, text] of Object.entries(catalogue)) {
-      const english = en[key];
-      if (typeof text !== 'string' || text.trim() === '') problems.push(`${key}: empty or not text`);
-      if (english === undefined) {
-        problems.push(`${key}: not an English key`);
-        continue;
+  it.each(LOCALES.map((code) => [code]))(
+    '%s holds only English keys, English placeholders and well-formed texts',
+    (code) => {
+      const catalogue = readCatalogue(code);
+      const problems: string[] = [];
+      for (const [key, text] of Object.entries(catalogue)) {
+        const english = en[key];
+        if (typeof text !== 'string' || text.trim() === '') problems.push(`${key}: empty or not text`);
+        if (english === undefined) {
+          problems.push(`${key}: not an English key`);
+          continue;
+        }
+        const known = placeholders(english);
+        const used = placeholders(text);
+        for (const name of used) if (!known.has(name)) problems.push(`${key}: {${name}} is not in the English text`);
+        // With every parameter given, no syntax may survive: an unbalanced or
+        // misspelt plural block shows up as leftover braces.
+        const params = Object.fromEntries([...known].map((name) => [name, 2]));
+        if (/[{}]/.test(formatMessage(text, params, code))) problems.push(`${key}: malformed message`);
       }
-      const known = placeholders(english);
-      const used = placeholders(text);
-      for (const name of used) if (!known.has(name)) problems.push(`${key}: {${name}} is not in the English text`);
-      // With every parameter given, no syntax may survive: an unbalanced or
-      // misspelt plural block shows up as leftover braces.
-      const params = Object.fromEntries([...known].map((name) => [name, 2]));
-      if (/[{}]/.test(formatMessage(text, params, code))) problems.push(`${key}: malformed message`);
-    }
-    expect(problems).toEqual([]);
-  });
+      expect(problems).toEqual([]);
+    },
+  );
 
   it('loads every other language lazily and nothing for the eager or unknown ones', async () => {
     const lazy = LOCALES.filter((code) => code !== 'en' && code !== 'zh');

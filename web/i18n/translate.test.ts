@@ -33,7 +33,12 @@ describe('translate', () => {
     ['en', 'demo.greet', { name: 'Ana', n: 0 }, 'Hello Ana, you have no mail'],
     ['en', 'demo.greet', { name: 'Ana', n: 1 }, 'Hello Ana, you have 1 letter'],
     // A number that is not finite leaves the block as written.
-    ['en', 'demo.greet', { name: 'Ana', n: 'many' }, 'Hello Ana, you have {n, plural, =0 {no mail} one {# letter} other {# letters}}'],
+    [
+      'en',
+      'demo.greet',
+      { name: 'Ana', n: 'many' },
+      'Hello Ana, you have {n, plural, =0 {no mail} one {# letter} other {# letters}}',
+    ],
     // Missing parameters keep their braces.
     ['en', 'demo.raw', undefined, '{n}'],
     ['en', 'demo.raw', { m: 1 }, '{n}'],

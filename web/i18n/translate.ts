@@ -7,10 +7,7 @@ export type Catalogs = Readonly<Partial<Record<string, Catalog>>>;
 export type MessageParams = Readonly<Record<string, string | number>>;
 
 const PLURAL_SELECTOR = String.raw`(?:=-?\d+(?:\.\d+)?|zero|one|two|few|many|other)`;
-const PLURAL_BLOCK = new RegExp(
-  String.raw`\{(\w+),\s*plural,\s*((?:${PLURAL_SELECTOR}\s*\{[^{}]*\}\s*)+)\}`,
-  'g',
-);
+const PLURAL_BLOCK = new RegExp(String.raw`\{(\w+),\s*plural,\s*((?:${PLURAL_SELECTOR}\s*\{[^{}]*\}\s*)+)\}`, 'g');
 const PLURAL_CASE = new RegExp(String.raw`(${PLURAL_SELECTOR})\s*\{([^{}]*)\}`, 'g');
 const PLACEHOLDER = /\{(\w+)\}/g;
 

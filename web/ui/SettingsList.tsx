@@ -101,7 +101,17 @@ export function SettingsSwitch({ label, hint, checked, onChange, icon, disabled 
   );
 }
 
-export function SettingsField({ label, hint, icon, children }: { label: string; hint?: string; icon?: IconName; children: ReactNode }) {
+export function SettingsField({
+  label,
+  hint,
+  icon,
+  children,
+}: {
+  label: string;
+  hint?: string;
+  icon?: IconName;
+  children: ReactNode;
+}) {
   return (
     <div className={styles.row}>
       <RowLead icon={icon} label={label} hint={hint} />

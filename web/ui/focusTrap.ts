@@ -1,7 +1,11 @@
-const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]), select, textarea, [tabindex]:not([tabindex="-1"])';
+const FOCUSABLE =
+  'button:not([disabled]), [href], input:not([disabled]), select, textarea, [tabindex]:not([tabindex="-1"])';
 
 // Keeps Tab cycling inside a dialog: from the last control to the first and back.
-export function trapTab(event: { key: string; shiftKey: boolean; preventDefault(): void }, container: HTMLElement | null): void {
+export function trapTab(
+  event: { key: string; shiftKey: boolean; preventDefault(): void },
+  container: HTMLElement | null,
+): void {
   if (event.key !== 'Tab' || !container) return;
   const items = Array.from(container.querySelectorAll<HTMLElement>(FOCUSABLE));
   const first = items[0];

@@ -34,8 +34,7 @@ export function makeTempHome(): TempHome {
 }
 
 export type BridgeReply<T = unknown> =
-  | { ok: true; result: T }
-  | { ok: false; error: { code: string; message: string } };
+  { ok: true; result: T } | { ok: false; error: { code: string; message: string } };
 
 // Posts a bridge request from the page's main world and waits for its reply.
 export const INVOKE_IN_PAGE = `

@@ -37,17 +37,20 @@ export async function startLoopbackServer(extra: Record<string, Handler> = {}): 
       res.end('hello');
     },
     '/api/redirect/2': (_req, res) => void res.writeHead(302, { location: '/api/redirect/1' }).end(),
-    '/api/redirect/1': (_req, res) => void res.writeHead(301, { location: `${API_BASE}/api/hello?after=redirects` }).end(),
+    '/api/redirect/1': (_req, res) =>
+      void res.writeHead(301, { location: `${API_BASE}/api/hello?after=redirects` }).end(),
     '/api/away': (_req, res) => void res.writeHead(302, { location: 'http://127.0.0.1:9/elsewhere' }).end(),
     '/api/echo': (req, res, body) => {
       res.writeHead(200, { 'content-type': 'application/json' });
-      res.end(JSON.stringify({
-        method: req.method,
-        length: body.length,
-        sha256: createHash('sha256').update(body).digest('hex'),
-        contentType: req.headers['content-type'] ?? null,
-        authorization: req.headers.authorization ?? null,
-      }));
+      res.end(
+        JSON.stringify({
+          method: req.method,
+          length: body.length,
+          sha256: createHash('sha256').update(body).digest('hex'),
+          contentType: req.headers['content-type'] ?? null,
+          authorization: req.headers.authorization ?? null,
+        }),
+      );
     },
     '/api/stream': async (_req, res) => {
       res.writeHead(200, { 'content-type': 'text/plain' });

@@ -21,7 +21,8 @@ export async function startServer(bundle: string): Promise<HarnessServer> {
   };
   const server = await startStaticServer({
     routes: {
-      '/': (rest) => (rest === '' || rest === 'index.html' ? { body: HARNESS_PAGE, type: 'text/html; charset=utf-8' } : null),
+      '/': (rest) =>
+        rest === '' || rest === 'index.html' ? { body: HARNESS_PAGE, type: 'text/html; charset=utf-8' } : null,
       '/harness.js': (rest) => (rest === '' ? { body: bundle, type: 'text/javascript; charset=utf-8' } : null),
       [DEFAULT_PDF_RESOURCE_PATH]: pdfResource,
       [OTHER_PDF_BASE]: pdfResource,

@@ -25,13 +25,26 @@ const DRIVER_POLL_MS = 25;
  * nothing when it starts listening, so its status is asked for until then;
  * a driver that exits, or stays silent past the deadline, fails the wait.
  */
-async function driverReady(driver: ChildProcess, status: () => Promise<{ ready?: boolean }>, port: number): Promise<void> {
+async function driverReady(
+  driver: ChildProcess,
+  status: () => Promise<{ ready?: boolean }>,
+  port: number,
+): Promise<void> {
   const end = Date.now() + DRIVER_START_MS;
   for (;;) {
-    if (await status().then((s) => s.ready !== false, () => false)) return;
+    if (
+      await status().then(
+        (s) => s.ready !== false,
+        () => false,
+      )
+    )
+      return;
     if (driver.exitCode !== null || driver.signalCode !== null)
-      throw new Error(`WebKitWebDriver exited (${driver.signalCode ?? driver.exitCode}) before answering on port ${port}`);
-    if (Date.now() > end) throw new Error(`timed out after ${DRIVER_START_MS} ms waiting for WebKitWebDriver to answer on port ${port}`);
+      throw new Error(
+        `WebKitWebDriver exited (${driver.signalCode ?? driver.exitCode}) before answering on port ${port}`,
+      );
+    if (Date.now() > end)
+      throw new Error(`timed out after ${DRIVER_START_MS} ms waiting for WebKitWebDriver to answer on port ${port}`);
     await new Promise((ok) => setTimeout(ok, DRIVER_POLL_MS));
   }
 }
@@ -50,7 +63,11 @@ export async function openWebKit(): Promise<WebKitPage> {
   const driver: ChildProcess = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
   const call = async (method: string, path: string, body?: unknown) => {
-    const res = await fetch(base + path, { method, headers: { 'content-type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
+    const res = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
     const json = (await res.json()) as { value: unknown };
     if (!res.ok) throw new Error(`WebDriver ${path}: ${JSON.stringify(json.value).slice(0, 500)}`);
     return json.value;
@@ -58,7 +75,11 @@ export async function openWebKit(): Promise<WebKitPage> {
   await driverReady(driver, () => call('GET', '/status') as Promise<{ ready?: boolean }>, port);
   const usingApp = !miniBrowserAsked();
   const session = (await call('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: usingApp ? OVRA_BINARY : MINIBROWSER, args: ['--automation'] } } },
+    capabilities: {
+      alwaysMatch: {
+        'webkitgtk:browserOptions': { binary: usingApp ? OVRA_BINARY : MINIBROWSER, args: ['--automation'] },
+      },
+    },
   })) as { sessionId: string };
   const s = `/session/${session.sessionId}`;
   const bundle = await bundleHarness();

@@ -20,9 +20,7 @@ Error damaged(const std::string& why) {
   return make_error(ErrorCode::InvalidArgument, "asset archive is damaged: " + why);
 }
 
-bool range_ok(uint64_t offset, uint64_t length, uint64_t total) {
-  return offset <= total && length <= total - offset;
-}
+bool range_ok(uint64_t offset, uint64_t length, uint64_t total) { return offset <= total && length <= total - offset; }
 
 }  // namespace
 
@@ -147,14 +145,15 @@ Result<std::string> brotli_decode_exact(std::span<const std::byte> compressed, s
     produced = out.size() - avail_out;
     if (r == BROTLI_DECODER_RESULT_SUCCESS) break;
     if (r == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-      if (out.size() >= expected_size) return make_error(ErrorCode::Internal, "decodes to more than its recorded length");
+      if (out.size() >= expected_size)
+        return make_error(ErrorCode::Internal, "decodes to more than its recorded length");
       out.resize(std::min(expected_size, out.size() * 2 + 4096));
       continue;
     }
-    if (r == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT) return make_error(ErrorCode::Internal, "compressed data is truncated");
-    return make_error(ErrorCode::Internal,
-                      std::string("compressed data is corrupt: ") +
-                          BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())));
+    if (r == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT)
+      return make_error(ErrorCode::Internal, "compressed data is truncated");
+    return make_error(ErrorCode::Internal, std::string("compressed data is corrupt: ") +
+                                               BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())));
   }
   if (produced != expected_size) return make_error(ErrorCode::Internal, "decodes to less than its recorded length");
   if (avail_in != 0) return make_error(ErrorCode::Internal, "trailing bytes after compressed data");

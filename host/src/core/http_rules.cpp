@@ -12,15 +12,28 @@ constexpr size_t kMaxHeaderNameLength = 256;
 constexpr size_t kMaxHeaderValueLength = 16 * 1024;
 
 constexpr std::array<std::string_view, 10> kLibraryOwnedHeaders = {
-    "host", "content-length", "transfer-encoding", "connection", "keep-alive",
-    "upgrade", "te", "trailer", "proxy-connection", "expect",
+    "host", "content-length", "transfer-encoding", "connection", "keep-alive", "upgrade",
+    "te",   "trailer",        "proxy-connection",  "expect",
 };
 
 bool is_tchar(char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
       return true;
     default:
       return false;
@@ -37,9 +50,7 @@ bool is_http_token(std::string_view text) {
   return true;
 }
 
-bool http_method_valid(std::string_view method) {
-  return method.size() <= kMaxMethodLength && is_http_token(method);
-}
+bool http_method_valid(std::string_view method) { return method.size() <= kMaxMethodLength && is_http_token(method); }
 
 bool http_header_name_allowed(std::string_view name) {
   if (name.size() > kMaxHeaderNameLength || !is_http_token(name)) return false;

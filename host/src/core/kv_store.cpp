@@ -52,8 +52,8 @@ Result<KvStore::Json> read_store(const std::filesystem::path& path, const KvStor
   if (!text.value()) return defaults;
   auto parsed = parse_store_contents(*text.value());
   if (!parsed) {
-    return make_error(ErrorCode::Io,
-                      "store file " + path.string() + " is damaged (" + parsed.error().message + "); it was left in place");
+    return make_error(ErrorCode::Io, "store file " + path.string() + " is damaged (" + parsed.error().message +
+                                         "); it was left in place");
   }
   return parsed;
 }
@@ -187,13 +187,14 @@ Result<void> KvStore::save() {
 
 Result<std::filesystem::path> resolve_store_path(const std::filesystem::path& data_dir, std::string_view name) {
   auto refuse = [&](std::string why) {
-    return make_error(ErrorCode::InvalidArgument, "invalid store name \"" + std::string(name.substr(0, 64)) + "\": " + why);
+    return make_error(ErrorCode::InvalidArgument,
+                      "invalid store name \"" + std::string(name.substr(0, 64)) + "\": " + why);
   };
   if (name.empty()) return refuse("empty");
   if (name.size() > kMaxNameLength) return refuse("longer than 128 characters");
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-              c == '_' || c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return refuse("only letters, digits, '.', '_' and '-' are allowed");
   }
   if (name.front() == '.') return refuse("hidden file");

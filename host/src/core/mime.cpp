@@ -114,8 +114,7 @@ std::string sniff_mime_type(std::span<const std::byte> content) {
     if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f') break;
     ++start;
   }
-  std::string head(reinterpret_cast<const char*>(window.data()) + start,
-                   std::min<size_t>(window.size() - start, 14));
+  std::string head(reinterpret_cast<const char*>(window.data()) + start, std::min<size_t>(window.size() - start, 14));
   head = ascii_lower(head);
   if (head.starts_with("<!doctype html") || head.starts_with("<html")) return "text/html; charset=utf-8";
   if (looks_like_utf8_text(window)) return "text/plain; charset=utf-8";
@@ -123,7 +122,8 @@ std::string sniff_mime_type(std::span<const std::byte> content) {
 }
 
 std::string mime_type_for(std::string_view path, std::span<const std::byte> content) {
-  std::string_view name = path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1);
+  std::string_view name =
+      path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1);
   size_t dot = name.find_last_of('.');
   if (dot != std::string_view::npos && dot + 1 < name.size()) {
     std::string ext = ascii_lower(name.substr(dot + 1));

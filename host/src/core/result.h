@@ -24,9 +24,7 @@ struct Error {
 // The stable, lower-case name of a code, as sent to the web application.
 std::string_view error_code_name(ErrorCode code);
 
-inline Error make_error(ErrorCode code, std::string message) {
-  return Error{code, std::move(message)};
-}
+inline Error make_error(ErrorCode code, std::string message) { return Error{code, std::move(message)}; }
 
 // A value or an error. Asking for the value of an error (or the error of a
 // value) is a programming fault and aborts: nothing may throw across the

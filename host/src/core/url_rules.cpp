@@ -10,9 +10,7 @@ namespace {
 
 constexpr size_t kMaxUrlLength = 64 * 1024;
 
-bool is_host_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool is_host_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // A DNS-style host: non-empty dot-separated labels of letters, digits and
 // hyphens, or a bracketed IPv6 literal.

@@ -53,8 +53,8 @@ App::App(const AppOptions& options)
       byte_channel_(downloads_, std::string(kAppOrigin)),
       http_(build_settings(), uploads_),
       stores_(data_dir_),
-      services_{build_settings(), downloads_,         byte_channel_, uploads_,
-                http_,            stores_,            secrets_,      deep_links_in(options.args)},
+      services_{build_settings(),           downloads_, byte_channel_, uploads_, http_, stores_, secrets_,
+                deep_links_in(options.args)},
       scheme_(AssetArchive::embedded(), downloads_, uploads_) {}
 
 App::~App() {
@@ -65,8 +65,9 @@ App::~App() {
 bool App::claim_instance() {
   // WebDriver must get its session even when the user's Ovra runs in the
   // same session, so automation never hands its start to another instance.
-  auto claim = instance_.claim(options_.args, !options_.automation,
-                               [this](std::vector<std::string> args, std::string) { on_forwarded_start(std::move(args)); });
+  auto claim = instance_.claim(options_.args, !options_.automation, [this](std::vector<std::string> args, std::string) {
+    on_forwarded_start(std::move(args));
+  });
   return claim != SingleInstance::Claim::Forwarded;
 }
 
@@ -74,10 +75,13 @@ void App::start() {
   // A session ending sends SIGTERM: quit through the main loop so the
   // stores are written like on a normal close.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    g_unix_signal_add(signal, [](gpointer) -> gboolean {
-      gtk_main_quit();
-      return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_unix_signal_add(
+        signal,
+        [](gpointer) -> gboolean {
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
   }
   context_ = create_web_context({data_dir_, app_dir(g_get_user_cache_dir()), options_.automation});
   settings_ = create_web_settings(options_.gpu);
@@ -86,11 +90,14 @@ void App::start() {
   if (should_register_scheme(options_.automation)) {
     // Nothing needs it during start-up, which it would slow down: it
     // writes files and may start a program.
-    g_timeout_add_seconds(kDeepLinkRegistrationDelaySeconds, [](gpointer) -> gboolean {
-      g_autofree char* exec_path = g_file_read_link("/proc/self/exe", nullptr);
-      if (exec_path) register_deep_link_scheme_async(exec_path);
-      return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_timeout_add_seconds(
+        kDeepLinkRegistrationDelaySeconds,
+        [](gpointer) -> gboolean {
+          g_autofree char* exec_path = g_file_read_link("/proc/self/exe", nullptr);
+          if (exec_path) register_deep_link_scheme_async(exec_path);
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
   }
 
   if (options_.automation) {

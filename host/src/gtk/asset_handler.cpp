@@ -56,8 +56,9 @@ void finish_asset_request(WebKitURISchemeRequest* request, const std::string& ke
   auto bytes = std::as_bytes(std::span(body.data(), body.size()));
   std::string mime = mime_type_for(key, bytes);
   if (is_html(mime)) {
-    finish_scheme_request(request, SOUP_STATUS_OK, std::move(body),
-                          {{"Content-Type", mime}, {"Content-Security-Policy", kDocumentPolicy}, {"X-Ovra-Asset", key}});
+    finish_scheme_request(
+        request, SOUP_STATUS_OK, std::move(body),
+        {{"Content-Type", mime}, {"Content-Security-Policy", kDocumentPolicy}, {"X-Ovra-Asset", key}});
   } else {
     finish_scheme_request(request, SOUP_STATUS_OK, std::move(body), {{"Content-Type", mime}, {"X-Ovra-Asset", key}});
   }

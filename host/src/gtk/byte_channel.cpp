@@ -48,8 +48,8 @@ std::optional<std::string> ByteChannel::url() {
   soup_server_remove_websocket_extension(server.get(), SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
   // libsoup checks the handshake's Origin against origin_ before calling us.
   const std::string handler_path(kPathPrefix.substr(0, kPathPrefix.size() - 1));
-  soup_server_add_websocket_handler(server.get(), handler_path.c_str(), origin_.c_str(), nullptr, &ByteChannel::on_connection,
-                                    this, nullptr);
+  soup_server_add_websocket_handler(server.get(), handler_path.c_str(), origin_.c_str(), nullptr,
+                                    &ByteChannel::on_connection, this, nullptr);
   g_autoptr(GError) error = nullptr;
   if (!soup_server_listen_local(server.get(), 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
     g_warning("The byte channel cannot listen on the loopback interface: %s", error->message);

@@ -59,24 +59,22 @@ CommandBridge::CommandBridge(HostServices& services)
   webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_.get(), handler.c_str(),
                                                                          world.c_str());
   std::string signal = "script-message-with-reply-received::" + handler;
-  message_handler_id_ =
-      g_signal_connect(content_manager_.get(), signal.c_str(),
-                       G_CALLBACK(&CommandBridge::on_script_message_with_reply_received), this);
+  message_handler_id_ = g_signal_connect(content_manager_.get(), signal.c_str(),
+                                         G_CALLBACK(&CommandBridge::on_script_message_with_reply_received), this);
   // Top frame only: sub-frames get an empty isolated world with no script in
   // it, so nothing in a frame can reach the handler.
   const std::string source = bridge_script(kHandlerName);
-  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(),
-      nullptr, nullptr);
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);
   webkit_user_content_manager_add_script(content_manager_.get(), script);
 }
 
 CommandBridge::~CommandBridge() {
   detach();
   g_signal_handler_disconnect(content_manager_.get(), message_handler_id_);
-  webkit_user_content_manager_unregister_script_message_handler_in_world(content_manager_.get(),
-                                                                std::string(kHandlerName).c_str(),
-                                                                std::string(kWorldName).c_str());
+  webkit_user_content_manager_unregister_script_message_handler_in_world(
+      content_manager_.get(), std::string(kHandlerName).c_str(), std::string(kWorldName).c_str());
 }
 
 void CommandBridge::attach(WebKitWebView* view) {
@@ -145,13 +143,13 @@ void CommandBridge::dispatch(JSCValue* message, WebKitScriptMessageReply* reply)
 void CommandBridge::emit(std::string_view event, const json& payload) {
   if (!view_ || !listeners_.has(event)) return;
   namespace bridge = protocol::bridge;
-  json message = {{bridge::kTagField, bridge::kind::kEvent}, {bridge::field::kEvent, event},
-                  {bridge::field::kPayload, payload}};
+  json message = {
+      {bridge::kTagField, bridge::kind::kEvent}, {bridge::field::kEvent, event}, {bridge::field::kPayload, payload}};
   std::string script = "window.postMessage(" + message.dump(-1, ' ', false, json::error_handler_t::replace) + ", " +
                        json(protocol::kAppOrigin).dump() + ");";
   std::string world(kWorldName);
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), world.c_str(),
-                                      nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), world.c_str(), nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 }  // namespace ovra

@@ -19,7 +19,7 @@ struct HostServices {
   const BuildSettings& settings;
   BlobStore& downloads;  // bytes for the page, fetched from the scheme's blob path or the byte channel
   ByteChannel& byte_channel;
-  BlobStore& uploads;    // bytes from the page, posted to the scheme's upload path
+  BlobStore& uploads;  // bytes from the page, posted to the scheme's upload path
   HttpClient& http;
   StoreService& stores;
   SecretService& secrets;

@@ -58,8 +58,8 @@ struct HttpClient::Request {
   bool connected = false;
   bool timed_out = false;
   bool eof = false;
-  bool reading = false;                 // a read of the body is in flight
-  std::string ahead;                    // body bytes read but not yet handed out
+  bool reading = false;  // a read of the body is in flight
+  std::string ahead;     // body bytes read but not yet handed out
   std::optional<Error> read_error;
   GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
   GObjectPtr<SoupMessage> message;
@@ -94,8 +94,7 @@ struct HttpClient::Request {
   }
 };
 
-HttpClient::HttpClient(const BuildSettings& settings, BlobStore& uploads)
-    : settings_(settings), uploads_(uploads) {
+HttpClient::HttpClient(const BuildSettings& settings, BlobStore& uploads) : settings_(settings), uploads_(uploads) {
   std::string agent = std::string(kProductName) + "/" + std::string(kVersion);
   // Each open response body holds its connection until it is read or
   // cancelled, and the page keeps several open at once (audio streams,
@@ -227,8 +226,8 @@ void HttpClient::start_message(const RequestPtr& request) {
   if (request->body) soup_message_set_request_body_from_bytes(message, nullptr, request->body);
   g_signal_connect(message, "network-event", G_CALLBACK(&Request::on_network_event), request.get());
   g_signal_connect(message, "wrote-headers", G_CALLBACK(&Request::on_connected), request.get());
-  soup_session_send_async(session_.get(), message, G_PRIORITY_DEFAULT, request->cancellable.get(),
-                          &HttpClient::on_sent, new RequestPtr(request));
+  soup_session_send_async(session_.get(), message, G_PRIORITY_DEFAULT, request->cancellable.get(), &HttpClient::on_sent,
+                          new RequestPtr(request));
 }
 
 void HttpClient::on_sent(GObject* session, GAsyncResult* result, gpointer data) {
@@ -271,7 +270,8 @@ void HttpClient::handle_response(const RequestPtr& request, GInputStream* stream
       std::erase_if(request->headers, [](const auto& header) { return is_credential_header(header.first); });
     }
     // As browsers do: 303 turns into GET, and so do 301 and 302 after a POST.
-    if ((status == 303 && request->method != "HEAD") || ((status == 301 || status == 302) && request->method == "POST")) {
+    if ((status == 303 && request->method != "HEAD") ||
+        ((status == 301 || status == 302) && request->method == "POST")) {
       request->method = "GET";
       if (request->body) g_bytes_unref(std::exchange(request->body, nullptr));
       std::erase_if(request->headers, [](const auto& header) { return is_body_header(header.first); });
@@ -294,8 +294,11 @@ void HttpClient::handle_response(const RequestPtr& request, GInputStream* stream
       &headers);
   g_autofree char* final_url = g_uri_to_string(soup_message_get_uri(message));
   const char* reason = soup_message_get_reason_phrase(message);
-  Json response = {{"status", status},          {"statusText", reason ? reason : ""}, {"url", final_url},
-                   {"headers", std::move(headers)}, {"rid", request->rid}};
+  Json response = {{"status", status},
+                   {"statusText", reason ? reason : ""},
+                   {"url", final_url},
+                   {"headers", std::move(headers)},
+                   {"rid", request->rid}};
   if (auto done = std::exchange(request->send_done, nullptr)) done(std::move(response));
 }
 

@@ -10,8 +10,8 @@
 namespace ovra {
 
 enum class NavigationVerdict {
-  Allow,          // the app itself, or a frame document the renderer makes
-  OpenExternally, // refused here, handed to the opener
+  Allow,           // the app itself, or a frame document the renderer makes
+  OpenExternally,  // refused here, handed to the opener
   Refuse,
 };
 

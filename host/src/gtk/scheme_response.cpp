@@ -8,8 +8,8 @@ namespace ovra {
 
 GBytes* bytes_from_string(std::string text) {
   auto* owned = new std::string(std::move(text));
-  return g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                    [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+  return g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
 }
 
 void finish_scheme_request(WebKitURISchemeRequest* request, guint status, std::string body, HeaderList headers) {

@@ -49,17 +49,17 @@ SingleInstance::Claim SingleInstance::claim(const std::vector<std::string>& args
   g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
   static const GDBusInterfaceVTable vtable = {&SingleInstance::on_method_call, nullptr, nullptr, {}};
   handler_ = std::move(handler);
-  registration_ = g_dbus_connection_register_object(bus_.get(), path.c_str(), node->interfaces[0], &vtable, this,
-                                                    nullptr, &error);
+  registration_ =
+      g_dbus_connection_register_object(bus_.get(), path.c_str(), node->interfaces[0], &vtable, this, nullptr, &error);
   if (!registration_) {
     g_message("Could not export the single-instance service: %s", error->message);
     return Claim::Alone;
   }
 
-  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-      bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-      g_variant_new("(su)", name.c_str(), kNameFlagDoNotQueue), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
-      nullptr, &error);
+  g_autoptr(GVariant) reply =
+      g_dbus_connection_call_sync(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "RequestName", g_variant_new("(su)", name.c_str(), kNameFlagDoNotQueue),
+                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
   if (!reply) {
     g_message("Could not claim %s: %s", name.c_str(), error->message);
     return Claim::Alone;

@@ -86,7 +86,18 @@ Result<uint64_t> StoreService::load(std::string_view name, KvStore::Json default
   auto store = KvStore::load(path.value(), std::move(defaults));
   if (!store) return store.error();
   uint64_t rid = next_rid_++;
-  stores_.emplace(rid, std::make_shared<OpenStore>(OpenStore{this, rid, std::move(store).value(), auto_save_ms, 0, 0, 0, false, false, {}, {}, std::make_shared<WriteGate>()}));
+  stores_.emplace(rid, std::make_shared<OpenStore>(OpenStore{this,
+                                                             rid,
+                                                             std::move(store).value(),
+                                                             auto_save_ms,
+                                                             0,
+                                                             0,
+                                                             0,
+                                                             false,
+                                                             false,
+                                                             {},
+                                                             {},
+                                                             std::make_shared<WriteGate>()}));
   return rid;
 }
 
@@ -123,7 +134,8 @@ void StoreService::changed(uint64_t rid) {
         }
         return G_SOURCE_REMOVE;
       },
-      new std::weak_ptr<OpenStore>(it->second), [](gpointer data) { delete static_cast<std::weak_ptr<OpenStore>*>(data); });
+      new std::weak_ptr<OpenStore>(it->second),
+      [](gpointer data) { delete static_cast<std::weak_ptr<OpenStore>*>(data); });
 }
 
 Result<void> StoreService::reload(uint64_t rid) {

@@ -13,7 +13,7 @@
 namespace ovra {
 
 struct WebContextOptions {
-  std::filesystem::path data_dir;   // IndexedDB, Web Storage and the like
+  std::filesystem::path data_dir;  // IndexedDB, Web Storage and the like
   std::filesystem::path cache_dir;
   bool automation = false;
 };

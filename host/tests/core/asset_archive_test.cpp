@@ -79,7 +79,8 @@ TEST(AssetArchive, PackedFolderReadsBackByteForByte) {
 
 TEST(AssetArchive, PackingGivesTheSameBytesEveryTime) {
   TempDir dir;
-  for (int i = 0; i < 40; ++i) write_file(dir.path() / ("d" + std::to_string(i % 4)) / ("f" + std::to_string(i)), random_bytes(2000 + i, i));
+  for (int i = 0; i < 40; ++i)
+    write_file(dir.path() / ("d" + std::to_string(i % 4)) / ("f" + std::to_string(i)), random_bytes(2000 + i, i));
   auto single = pack_directory(dir.path(), 1);
   auto parallel = pack_directory(dir.path(), 4);
   ASSERT_TRUE(single.ok() && parallel.ok());

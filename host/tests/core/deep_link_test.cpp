@@ -44,9 +44,7 @@ TEST(DeepLink, CapsCountAndLength) {
   EXPECT_EQ(links.back(), "ovra://x");
 }
 
-TEST(DeepLink, NoRegisteredSchemesKeepsNothing) {
-  EXPECT_TRUE(filter_deep_links({"ovra://x"}, {}).empty());
-}
+TEST(DeepLink, NoRegisteredSchemesKeepsNothing) { EXPECT_TRUE(filter_deep_links({"ovra://x"}, {}).empty()); }
 
 }  // namespace
 }  // namespace ovra

@@ -46,8 +46,7 @@ TEST(MimeApps, SetsTheDefaultAndKeepsEverythingElse) {
   };
   const Case cases[] = {
       {"empty file", "", "[Default Applications]\nx-scheme-handler/ovra=ai.ovra.app-handler.desktop\n"},
-      {"group missing",
-       "[Added Associations]\ntext/plain=gedit.desktop;\n\n",
+      {"group missing", "[Added Associations]\ntext/plain=gedit.desktop;\n\n",
        "[Added Associations]\ntext/plain=gedit.desktop;\n\n"
        "[Default Applications]\nx-scheme-handler/ovra=ai.ovra.app-handler.desktop\n"},
       {"key added at the end of the group",
@@ -56,17 +55,17 @@ TEST(MimeApps, SetsTheDefaultAndKeepsEverythingElse) {
        "[Added Associations]\nimage/png=eog.desktop;\n"},
       {"old value replaced in place",
        "# mine\n[Default Applications]\nx-scheme-handler/ovra = old.desktop;\ntext/html=firefox.desktop\n",
-       "# mine\n[Default Applications]\nx-scheme-handler/ovra=ai.ovra.app-handler.desktop\ntext/html=firefox.desktop\n"},
-      {"similar keys untouched",
-       "[Default Applications]\nx-scheme-handler/ovrax=other.desktop\n",
+       "# mine\n[Default "
+       "Applications]\nx-scheme-handler/ovra=ai.ovra.app-handler.desktop\ntext/html=firefox.desktop\n"},
+      {"similar keys untouched", "[Default Applications]\nx-scheme-handler/ovrax=other.desktop\n",
        "[Default Applications]\nx-scheme-handler/ovrax=other.desktop\n"
        "x-scheme-handler/ovra=ai.ovra.app-handler.desktop\n"},
-      {"same key in another group untouched",
-       "[Added Associations]\nx-scheme-handler/ovra=other.desktop;\n",
+      {"same key in another group untouched", "[Added Associations]\nx-scheme-handler/ovra=other.desktop;\n",
        "[Added Associations]\nx-scheme-handler/ovra=other.desktop;\n\n"
        "[Default Applications]\nx-scheme-handler/ovra=ai.ovra.app-handler.desktop\n"},
       {"repeated group: every copy set",
-       "[Default Applications]\na/b=c.desktop\n[Other]\nk=v\n[Default Applications]\nx-scheme-handler/ovra=old.desktop\n",
+       "[Default Applications]\na/b=c.desktop\n[Other]\nk=v\n[Default "
+       "Applications]\nx-scheme-handler/ovra=old.desktop\n",
        "[Default Applications]\na/b=c.desktop\n[Other]\nk=v\n[Default Applications]\n"
        "x-scheme-handler/ovra=ai.ovra.app-handler.desktop\n"},
       {"no final newline", "[Default Applications]\na/b=c.desktop",

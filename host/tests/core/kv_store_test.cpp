@@ -55,7 +55,7 @@ TEST(KvStore, SaveWritesAPrivateFileThatReloads) {
   ASSERT_TRUE(store.save().ok());
   EXPECT_FALSE(store.dirty());
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
   // Only the store file is left; no temporary file lingers.
@@ -92,7 +92,8 @@ TEST(KvStore, DamagedFilesAreReportedAndKept) {
       {"empty", ""},
       {"garbage", "\x89PNG\r\n"},
       {"nested too deeply", std::string(100000, '[') + std::string(100000, ']')},
-      {"deep objects", [] {
+      {"deep objects",
+       [] {
          std::string s;
          for (int i = 0; i < 200; ++i) s += "{\"a\":";
          s += "1";

@@ -166,8 +166,9 @@ TEST(BuildSettings, ResolvesTheSettingsFileAndFallsBackOnBadValues) {
   EXPECT_EQ(good.storage_host_suffix, ".r2.example.com");
   EXPECT_EQ(good.abuse_email, "help@ovra.app");
 
-  for (std::string_view bad : {"", "not json", "[]", R"j({"apiBase":"javascript:alert(1)","storageHostSuffix":"example.com"})j",
-                               R"j({"apiBase":42,"storageHostSuffix":".a..b","abuseEmail":"no at sign"})j"}) {
+  for (std::string_view bad :
+       {"", "not json", "[]", R"j({"apiBase":"javascript:alert(1)","storageHostSuffix":"example.com"})j",
+        R"j({"apiBase":42,"storageHostSuffix":".a..b","abuseEmail":"no at sign"})j"}) {
     auto s = resolve_build_settings(bad);
     EXPECT_EQ(s.api_base, "http://127.0.0.1:8787") << bad;
     EXPECT_EQ(s.storage_host_suffix, ".r2.cloudflarestorage.com") << bad;

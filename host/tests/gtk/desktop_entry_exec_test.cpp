@@ -35,14 +35,8 @@ std::string launched_program(const std::string& entry) {
 
 TEST(DesktopEntry, ExecReadsBackAsTheExecutablePath) {
   const char* paths[] = {
-      "/opt/Ovra/ovra",
-      "/home/u/My Apps/ovra",
-      "/home/u/\"q\"/ovra",
-      "/home/u/$HOME/`x`/ovra",
-      "/home/u/back\\slash/ovra",
-      "/home/u/100%/ovra %u",
-      "/home/u/it's/ovra",
-      "/home/u/tab\there/ovra",
+      "/opt/Ovra/ovra",           "/home/u/My Apps/ovra", "/home/u/\"q\"/ovra", "/home/u/$HOME/`x`/ovra",
+      "/home/u/back\\slash/ovra", "/home/u/100%/ovra %u", "/home/u/it's/ovra",  "/home/u/tab\there/ovra",
   };
   for (const char* path : paths) {
     EXPECT_EQ(launched_program(application_desktop_entry(path)), path);

@@ -24,6 +24,7 @@ export function normalizeAnnotationOverlay(raw: unknown): AnnotationOverlay | nu
   if (typeof raw !== 'object' || raw === null) return null;
   const r = raw as Record<string, unknown>;
   if (typeof r.cfi !== 'string' || !r.cfi.startsWith('epubcfi(')) return null;
-  const color = typeof r.color === 'string' && r.color.trim() !== '' && r.color.length < 64 ? r.color : DEFAULT_ANNOTATION_COLOR;
+  const color =
+    typeof r.color === 'string' && r.color.trim() !== '' && r.color.length < 64 ? r.color : DEFAULT_ANNOTATION_COLOR;
   return { cfi: r.cfi, style: normalizeAnnotationStyle(r.style), color };
 }

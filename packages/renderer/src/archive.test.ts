@@ -7,8 +7,20 @@ const blob = (bytes: Uint8Array) => new Blob([bytes as BlobPart]);
 
 describe('archive reader', () => {
   it.each([
-    ['stored entries', writeZip([{ name: 'mimetype', data: 'application/epub+zip' }, { name: 'ä/b.txt', data: 'hello' }], 'a comment')],
-    ['deflated entries', zipSync({ mimetype: strToU8('application/epub+zip'), 'ä/b.txt': strToU8('hello'.repeat(100)) }, { level: 9 })],
+    [
+      'stored entries',
+      writeZip(
+        [
+          { name: 'mimetype', data: 'application/epub+zip' },
+          { name: 'ä/b.txt', data: 'hello' },
+        ],
+        'a comment',
+      ),
+    ],
+    [
+      'deflated entries',
+      zipSync({ mimetype: strToU8('application/epub+zip'), 'ä/b.txt': strToU8('hello'.repeat(100)) }, { level: 9 }),
+    ],
   ])('reads %s by name, lazily', async (_label, bytes) => {
     const file = blob(bytes);
     const entries = await readArchiveEntries(file);
@@ -20,11 +32,15 @@ describe('archive reader', () => {
 
   it.each([
     ['not an archive', new TextEncoder().encode('plain text, nothing more'), 'Not a ZIP archive'],
-    ['a directory pointing past the end', (() => {
-      const z = writeZip([{ name: 'a', data: 'x' }]);
-      new DataView(z.buffer).setUint32(z.length - 6, 1e6, true);
-      return z;
-    })(), 'Damaged ZIP archive'],
+    [
+      'a directory pointing past the end',
+      (() => {
+        const z = writeZip([{ name: 'a', data: 'x' }]);
+        new DataView(z.buffer).setUint32(z.length - 6, 1e6, true);
+        return z;
+      })(),
+      'Damaged ZIP archive',
+    ],
   ])('rejects %s', async (_label, bytes, message) => {
     await expect(readArchiveEntries(blob(bytes))).rejects.toThrow(message);
   });

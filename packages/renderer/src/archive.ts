@@ -72,7 +72,8 @@ export async function readArchiveEntries(file: Blob): Promise<ArchiveEntry[]> {
 }
 
 export async function readArchiveEntry(file: Blob, entry: ArchiveEntry): Promise<Uint8Array> {
-  if (entry.uncompressedSize > MAX_ENTRY_BYTES || entry.compressedSize > MAX_ENTRY_BYTES) throw new ArchiveError(`File too large in archive: ${entry.filename}`);
+  if (entry.uncompressedSize > MAX_ENTRY_BYTES || entry.compressedSize > MAX_ENTRY_BYTES)
+    throw new ArchiveError(`File too large in archive: ${entry.filename}`);
   const head = await bytesOf(file, entry.offset, entry.offset + 30);
   const hv = new DataView(head.buffer, head.byteOffset, head.byteLength);
   if (head.length < 30 || hv.getUint32(0, true) !== LOCAL) throw new ArchiveError('Damaged ZIP archive');

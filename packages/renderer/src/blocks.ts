@@ -1,7 +1,13 @@
 // Leaf blocks and text runs: the units that translation, text extraction,
 // word colouring, reading aids and glosses work on.
 
-import { CODE_LIKE_SELECTOR, READING_AID_RT_ATTR, TRANSLATION_ATTR, TRANSLATION_SELECTOR, WORD_WISE_RT_ATTR } from './markers';
+import {
+  CODE_LIKE_SELECTOR,
+  READING_AID_RT_ATTR,
+  TRANSLATION_ATTR,
+  TRANSLATION_SELECTOR,
+  WORD_WISE_RT_ATTR,
+} from './markers';
 import { LETTER } from './segmenters';
 
 export const BLOCK_SELECTOR = 'p, li, h1, h2, h3, h4, h5, h6, blockquote, figcaption, dd, dt, div, td, th, caption';
@@ -36,7 +42,9 @@ export function blockTextNodes(block: Element): Text[] {
 }
 
 export function blockOwnText(block: Element): string {
-  return blockTextNodes(block).map((n) => n.data).join('');
+  return blockTextNodes(block)
+    .map((n) => n.data)
+    .join('');
 }
 
 /** A range over character offsets of a block's own text; null when out of bounds. */
@@ -81,12 +89,18 @@ export interface RunRules {
 const RT_SELECTOR = `rt, rp, [${READING_AID_RT_ATTR}], [${WORD_WISE_RT_ATTR}]`;
 
 export const VOCAB_RUNS: RunRules = { test: LETTER, exclude: `${CODE_LIKE_SELECTOR}, ${TRANSLATION_SELECTOR}` };
-export const EXTRACT_RUNS: RunRules = { test: LETTER, exclude: `${CODE_LIKE_SELECTOR}, ${TRANSLATION_SELECTOR}, ${RT_SELECTOR}` };
+export const EXTRACT_RUNS: RunRules = {
+  test: LETTER,
+  exclude: `${CODE_LIKE_SELECTOR}, ${TRANSLATION_SELECTOR}, ${RT_SELECTOR}`,
+};
 export const READING_AID_RUNS: RunRules = {
   test: /[\p{Script=Han}\p{Script=Hangul}\p{Script=Cyrillic}]/u,
   exclude: `${CODE_LIKE_SELECTOR}, ruby, rt, ${TRANSLATION_SELECTOR}`,
 };
-export const GLOSS_RUNS: RunRules = { test: LETTER, exclude: `${CODE_LIKE_SELECTOR}, ruby, rt, ${TRANSLATION_SELECTOR}` };
+export const GLOSS_RUNS: RunRules = {
+  test: LETTER,
+  exclude: `${CODE_LIKE_SELECTOR}, ruby, rt, ${TRANSLATION_SELECTOR}`,
+};
 
 /** Text nodes of the body in document order that satisfy the rules. */
 export function textRuns(doc: Document, rules: RunRules): Text[] {

@@ -23,7 +23,10 @@ export function comicPageRects(pages: readonly DisplayedPage[]): ComicPageBox[] 
       const sx = frame.width / (win.innerWidth || frame.width);
       const sy = frame.height / (win.innerHeight || frame.height);
       const b = img.getBoundingClientRect();
-      out.push({ key: src, rect: { x: frame.left + b.left * sx, y: frame.top + b.top * sy, width: b.width * sx, height: b.height * sy } });
+      out.push({
+        key: src,
+        rect: { x: frame.left + b.left * sx, y: frame.top + b.top * sy, width: b.width * sx, height: b.height * sy },
+      });
     }
   } catch {
     return [];

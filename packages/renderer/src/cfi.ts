@@ -40,7 +40,8 @@ export function startPastInjected(range: Range): Range {
   const doc = node.ownerDocument;
   if (!doc?.documentElement) return range;
   const walker = doc.createTreeWalker(doc.documentElement, 0x1 | 0x4, {
-    acceptNode: (n) => (n.nodeType === 1 ? (cfiNodeFilter(n) === FILTER_REJECT ? FILTER_REJECT : FILTER_SKIP) : FILTER_ACCEPT),
+    acceptNode: (n) =>
+      n.nodeType === 1 ? (cfiNodeFilter(n) === FILTER_REJECT ? FILTER_REJECT : FILTER_SKIP) : FILTER_ACCEPT,
   });
   walker.currentNode = node;
   const next = walker.nextNode();

@@ -5,7 +5,8 @@
 // into the documents from the parent frame, which no policy restricts.
 
 export function sectionCsp(allowScript: boolean, appOrigin?: string): string {
-  const own = appOrigin && appOrigin !== 'null' && /^[a-z][a-z0-9+.-]*:\/\/[^\s;,']+$/i.test(appOrigin) ? ` ${appOrigin}` : '';
+  const own =
+    appOrigin && appOrigin !== 'null' && /^[a-z][a-z0-9+.-]*:\/\/[^\s;,']+$/i.test(appOrigin) ? ` ${appOrigin}` : '';
   return [
     "default-src 'none'",
     allowScript ? "script-src blob: 'unsafe-inline'" : "script-src 'none'",

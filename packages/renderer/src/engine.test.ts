@@ -40,7 +40,11 @@ describe('navigation', () => {
     ['a negative index', -1, {}],
     ['a fractional index', 1.5, {}],
     ['an href the book does not have', 'missing.xhtml', {}],
-    ['a CFI outside the spine', 'epubcfi(/6/40!/4)', { resolveCFI: () => ({ index: -1, anchor: () => ({}) as Range }) }],
+    [
+      'a CFI outside the spine',
+      'epubcfi(/6/40!/4)',
+      { resolveCFI: () => ({ index: -1, anchor: () => ({}) as Range }) },
+    ],
   ])('reports %s as not found and stays', async (_name, target, overrides) => {
     const { engine, goTo } = engineFor(bookWith(overrides));
     expect(await engine.goTo(target)).toBeNull();
@@ -49,8 +53,24 @@ describe('navigation', () => {
 
   it.each<[string, BookLocation, Partial<RendererBook>]>([
     ['an href whose resolver rejects', 'chapter2.xhtml', { resolveHref: () => Promise.reject(unreadable) }],
-    ['an href whose resolver throws', 'chapter2.xhtml', { resolveHref: () => { throw unreadable; } }],
-    ['a CFI whose resolver throws', 'epubcfi(/6/4!/4/2/1:0)', { resolveCFI: () => { throw unreadable; } }],
+    [
+      'an href whose resolver throws',
+      'chapter2.xhtml',
+      {
+        resolveHref: () => {
+          throw unreadable;
+        },
+      },
+    ],
+    [
+      'a CFI whose resolver throws',
+      'epubcfi(/6/4!/4/2/1:0)',
+      {
+        resolveCFI: () => {
+          throw unreadable;
+        },
+      },
+    ],
   ])('fails on %s with a navigation error keeping the cause', async (_name, target, overrides) => {
     const { engine, goTo } = engineFor(bookWith(overrides));
     const failure = engine.goTo(target);
@@ -69,7 +89,10 @@ describe('navigation', () => {
 
 describe('text start', () => {
   it('falls back to the first linear section when the landmark cannot be resolved, and says why', async () => {
-    const book = bookWith({ landmarks: [{ type: ['bodymatter'], href: 'chapter2.xhtml' }], resolveHref: () => Promise.reject(unreadable) });
+    const book = bookWith({
+      landmarks: [{ type: ['bodymatter'], href: 'chapter2.xhtml' }],
+      resolveHref: () => Promise.reject(unreadable),
+    });
     book.sections[0]!.linear = 'no';
     const { engine, goTo } = engineFor(book);
     const reported: NavigationError[] = [];

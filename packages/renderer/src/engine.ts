@@ -110,7 +110,11 @@ export class BookEngine {
     el.addEventListener('load', (e) => this.onLoad((e as CustomEvent).detail));
     el.addEventListener('relocate', (e) => this.onRelocate((e as CustomEvent).detail));
     el.addEventListener('create-overlayer', (e) => {
-      const { doc, index, attach } = (e as CustomEvent).detail as { doc: Document; index: number; attach: (o: Overlayer) => void };
+      const { doc, index, attach } = (e as CustomEvent).detail as {
+        doc: Document;
+        index: number;
+        attach: (o: Overlayer) => void;
+      };
       const overlayer = new Overlayer(doc);
       attach(overlayer);
       this.emit('overlayer', { doc, index, overlayer });
@@ -139,7 +143,11 @@ export class BookEngine {
 
   relocationRecord(raw: RawRelocation): Relocation {
     const p = this.weights.progress(raw.index, raw.fraction ?? 0, raw.size ?? 0);
-    const record: Relocation = { fraction: Number.isFinite(p.fraction) ? p.fraction : 0, section: p.section, location: p.location };
+    const record: Relocation = {
+      fraction: Number.isFinite(p.fraction) ? p.fraction : 0,
+      section: p.section,
+      location: p.location,
+    };
     try {
       record.cfi = cfiFor(this.book, raw.index, raw.range);
     } catch {
@@ -190,7 +198,8 @@ export class BookEngine {
   currentContent(): SectionContent | null {
     const range = this.lastRaw?.range;
     const all = this.contents();
-    if (range) return all.find((c) => c.doc === range.startContainer.ownerDocument || c.doc === range.startContainer) ?? null;
+    if (range)
+      return all.find((c) => c.doc === range.startContainer.ownerDocument || c.doc === range.startContainer) ?? null;
     return null;
   }
 
@@ -201,7 +210,8 @@ export class BookEngine {
   /** The book's answer for `target`, which may throw; null for what names no place. */
   private locate(target: BookLocation): ResolvedTarget | null | Promise<ResolvedTarget | null> {
     if (typeof target === 'number') return { index: target };
-    if (typeof target === 'string') return isCfi(target) ? resolveCfi(this.book, target) : this.book.resolveHref(target);
+    if (typeof target === 'string')
+      return isCfi(target) ? resolveCfi(this.book, target) : this.book.resolveHref(target);
     if (!target || !Number.isFinite(target.fraction)) return null;
     const [index, within] = this.weights.locate(target.fraction);
     return { index, anchor: within };

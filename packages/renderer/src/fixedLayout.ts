@@ -6,14 +6,29 @@ import type { RendererBook } from './bookTypes';
 import { comicPageRects, fetchBlob } from './capture';
 import type { RendererElement } from './engine';
 import { resolveLayoutConfig } from './layoutConfig';
-import { bookHandle, createBookSession, displayedPages, startBookSession, type BookSession, type LayoutParts } from './session/bookSession';
+import {
+  bookHandle,
+  createBookSession,
+  displayedPages,
+  startBookSession,
+  type BookSession,
+  type LayoutParts,
+} from './session/bookSession';
 import { noPdfPages, noTextTools } from './session/inertParts';
 import type { BookHandle, MangaLayout, OpenBookOptions } from './types';
 
 /** How a kind of fixed-layout page is captured: the current page, and comic or PDF pages. */
-export type PageCapture = (session: BookSession) => Pick<
+export type PageCapture = (
+  session: BookSession,
+) => Pick<
   LayoutParts,
-  'getCurrentPageImage' | 'getComicPageBlobs' | 'getComicPageRects' | 'getVisibleComicPages' | 'getVisiblePdfPages' | 'getPdfPageImage' | 'getPdfPageRegionImage'
+  | 'getCurrentPageImage'
+  | 'getComicPageBlobs'
+  | 'getComicPageRects'
+  | 'getVisibleComicPages'
+  | 'getVisiblePdfPages'
+  | 'getPdfPageImage'
+  | 'getPdfPageRegionImage'
 >;
 
 const zoomOf = (manga: MangaLayout) => (manga.zoom === 'fit-width' ? 'fit-width' : 'fit-page');
@@ -59,7 +74,11 @@ export const comicPages: PageCapture = ({ engine, book }) => ({
   ...noPdfPages(),
 });
 
-export async function openFixedLayoutBook(book: RendererBook, options: OpenBookOptions, capture: PageCapture = comicPages): Promise<BookHandle> {
+export async function openFixedLayoutBook(
+  book: RendererBook,
+  options: OpenBookOptions,
+  capture: PageCapture = comicPages,
+): Promise<BookHandle> {
   // The layout settings do not apply to fixed pages; only their script policy does.
   const { allowScript } = resolveLayoutConfig(options.config);
   const session = createBookSession(book, options, () => allowScript);

@@ -13,7 +13,12 @@ declare module 'foliate-js/epubcfi.js' {
 }
 declare module 'foliate-js/progress.js' {
   export class TOCProgress {
-    init(opts: { toc: unknown; ids: unknown[]; splitHref: (h: string) => unknown; getFragment: (doc: Document, id: unknown) => Node | null }): Promise<void>;
+    init(opts: {
+      toc: unknown;
+      ids: unknown[];
+      splitHref: (h: string) => unknown;
+      getFragment: (doc: Document, id: unknown) => Node | null;
+    }): Promise<void>;
     getProgress(index: number, range?: Range | null): { label?: string; href?: string } | null | undefined;
   }
 }
@@ -36,9 +41,15 @@ declare module 'foliate-js/overlayer.js' {
 }
 declare module 'foliate-js/search.js' {
   export function searchMatcher(
-    walker: (doc: Document | Range, f: (strs: string[], makeRange: (a: number, b: number, c: number, d: number) => Range) => Iterable<unknown>) => Iterable<unknown>,
+    walker: (
+      doc: Document | Range,
+      f: (strs: string[], makeRange: (a: number, b: number, c: number, d: number) => Range) => Iterable<unknown>,
+    ) => Iterable<unknown>,
     opts: { defaultLocale?: string; matchCase?: boolean; matchDiacritics?: boolean; matchWholeWords?: boolean },
-  ): (doc: Document, query: string) => Iterable<{ range: Range; excerpt: { pre: string; match: string; post: string } }>;
+  ): (
+    doc: Document,
+    query: string,
+  ) => Iterable<{ range: Range; excerpt: { pre: string; match: string; post: string } }>;
 }
 declare module 'foliate-js/tts.js' {
   export class TTS {
@@ -54,7 +65,12 @@ declare module 'foliate-js/tts.js' {
 }
 declare module 'foliate-js/epub.js' {
   export class EPUB {
-    constructor(loader: { loadText: (n: string) => Promise<string | null>; loadBlob: (n: string, type?: string) => Promise<Blob | null> | Blob | null; getSize: (n: string) => number; sha1?: unknown });
+    constructor(loader: {
+      loadText: (n: string) => Promise<string | null>;
+      loadBlob: (n: string, type?: string) => Promise<Blob | null> | Blob | null;
+      getSize: (n: string) => number;
+      sha1?: unknown;
+    });
     init(): Promise<any>;
   }
 }

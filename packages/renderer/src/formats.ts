@@ -15,7 +15,8 @@ export function detectFormat(head: Uint8Array, name: string, type: string): Book
   const lower = name.toLowerCase();
   if (head[0] === 0x50 && head[1] === 0x4b && head[2] === 0x03 && head[3] === 0x04) {
     if (type === 'application/vnd.comicbook+zip' || lower.endsWith('.cbz')) return 'cbz';
-    if (type === 'application/x-zip-compressed-fb2' || lower.endsWith('.fb2.zip') || lower.endsWith('.fbz')) return 'fbz';
+    if (type === 'application/x-zip-compressed-fb2' || lower.endsWith('.fb2.zip') || lower.endsWith('.fbz'))
+      return 'fbz';
     return 'epub';
   }
   if (ascii(head, 0, 5) === '%PDF-') return 'pdf';

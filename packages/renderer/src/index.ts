@@ -4,8 +4,19 @@
 
 export { openBook } from './openBook';
 export { createHeadlessBook } from './headless';
-export { DEFAULT_LAYOUT_CONFIG, DEFAULT_THEME, buildLayoutStyleSheet, mergeLayoutConfig, resolveLayoutConfig } from './layoutConfig';
-export { DEFAULT_ANNOTATION_COLOR, HIGHLIGHT_COLORS, normalizeAnnotationStyle, normalizeAnnotationOverlay } from './annotations';
+export {
+  DEFAULT_LAYOUT_CONFIG,
+  DEFAULT_THEME,
+  buildLayoutStyleSheet,
+  mergeLayoutConfig,
+  resolveLayoutConfig,
+} from './layoutConfig';
+export {
+  DEFAULT_ANNOTATION_COLOR,
+  HIGHLIGHT_COLORS,
+  normalizeAnnotationStyle,
+  normalizeAnnotationOverlay,
+} from './annotations';
 export { cfiNodeFilter } from './nodeFilters';
 export { compareCfi } from './cfi';
 export { BookOpenError, NavigationError } from './errors';

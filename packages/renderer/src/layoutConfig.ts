@@ -35,12 +35,29 @@ export const DEFAULT_LAYOUT_CONFIG: LayoutConfig = {
 };
 
 const NUMBER_FIELDS = [
-  'gapPercent', 'marginPx', 'maxInlineSizePx', 'maxBlockSizePx', 'maxColumnCount', 'fontSizePx',
-  'fontWeight', 'lineHeight', 'paragraphMargin', 'wordSpacingPx', 'letterSpacingPx', 'textIndentEm',
+  'gapPercent',
+  'marginPx',
+  'maxInlineSizePx',
+  'maxBlockSizePx',
+  'maxColumnCount',
+  'fontSizePx',
+  'fontWeight',
+  'lineHeight',
+  'paragraphMargin',
+  'wordSpacingPx',
+  'letterSpacingPx',
+  'textIndentEm',
 ] as const;
 const BOOLEAN_FIELDS = [
-  'justify', 'hyphenate', 'invertImages', 'codeHighlight', 'animated', 'allowScript',
-  'overrideColor', 'overrideFont', 'overrideLayout',
+  'justify',
+  'hyphenate',
+  'invertImages',
+  'codeHighlight',
+  'animated',
+  'allowScript',
+  'overrideColor',
+  'overrideFont',
+  'overrideLayout',
 ] as const;
 const STRING_FIELDS = ['fontFamily', 'cjkFontFamily', 'monoFontFamily', 'backgroundImage', 'extraCss'] as const;
 const WRITING_MODES: readonly WritingMode[] = ['auto', 'horizontal-tb', 'vertical-rl', 'rtl'];
@@ -135,14 +152,16 @@ export function buildLayoutStyleSheet(c: LayoutConfig): string {
     html.push(`line-height: ${c.lineHeight};`, `-webkit-hyphens: ${hyphens};`, `hyphens: ${hyphens};`);
     if (c.wordSpacingPx !== 0) html.push(`word-spacing: ${c.wordSpacingPx}px;`);
     if (c.letterSpacingPx !== 0) html.push(`letter-spacing: ${c.letterSpacingPx}px;`);
-    if (c.writingMode === 'vertical-rl' || c.writingMode === 'horizontal-tb') html.push(`writing-mode: ${c.writingMode};`);
+    if (c.writingMode === 'vertical-rl' || c.writingMode === 'horizontal-tb')
+      html.push(`writing-mode: ${c.writingMode};`);
     else if (c.writingMode === 'rtl') html.push('direction: rtl;');
   }
   if (html.length) pieces.push(`html { ${html.join(' ')} }`);
 
   if (c.overrideFont) {
     if (c.fontFamily) pieces.push(`html, body, p, li, div { font-family: ${c.fontFamily} !important; }`);
-    if (c.cjkFontFamily) pieces.push(`:is(:lang(zh), :lang(ja), :lang(ko)) { font-family: ${c.cjkFontFamily} !important; }`);
+    if (c.cjkFontFamily)
+      pieces.push(`:is(:lang(zh), :lang(ja), :lang(ko)) { font-family: ${c.cjkFontFamily} !important; }`);
     if (c.monoFontFamily) pieces.push(`code, pre, kbd, samp, tt { font-family: ${c.monoFontFamily} !important; }`);
   }
   pieces.push(`body { margin: 0;${c.overrideLayout && c.justify ? ' text-align: justify;' : ''} }`);
@@ -152,8 +171,10 @@ export function buildLayoutStyleSheet(c: LayoutConfig): string {
     pieces.push(`p { margin-top: ${c.paragraphMargin}em; margin-bottom: ${c.paragraphMargin}em;${indent} }`);
   }
   if (c.overrideColor) pieces.push(`a:any-link { color: ${theme.link ?? theme.fg}; }`);
-  if (c.overrideColor && c.invertImages && theme.dark) pieces.push('img, picture, svg, video { filter: invert(1) hue-rotate(180deg); }');
-  if (c.overrideColor && c.backgroundImage) pieces.push(`html { background-image: ${c.backgroundImage}; background-attachment: fixed; }`);
+  if (c.overrideColor && c.invertImages && theme.dark)
+    pieces.push('img, picture, svg, video { filter: invert(1) hue-rotate(180deg); }');
+  if (c.overrideColor && c.backgroundImage)
+    pieces.push(`html { background-image: ${c.backgroundImage}; background-attachment: fixed; }`);
   if (c.codeHighlight) pieces.push(codeHighlightCss(theme.dark));
   if (c.extraCss) pieces.push(c.extraCss);
   return pieces.join('\n');

@@ -81,7 +81,12 @@ export function normalizeBookMetadata(raw: unknown): BookMetadata {
   set('narrator', joinNames(m.narrator));
   set('publisher', joinNames(m.publisher));
   set('publishedDate', typeof m.published === 'string' ? m.published.slice(0, 64) : undefined);
-  set('subjects', asList(m.subject).map(contributorName).filter((s): s is string => !!s && s.trim() !== ''));
+  set(
+    'subjects',
+    asList(m.subject)
+      .map(contributorName)
+      .filter((s): s is string => !!s && s.trim() !== ''),
+  );
   set('description', languageMapText(m.description));
   set('identifier', firstIsbn([...asList(m.altIdentifier), ...asList(m.identifier)]));
   const series = firstSeries(m.belongsTo);

@@ -2,8 +2,12 @@
 // bridges inject never moves a position or leaks into search or read-aloud.
 
 import {
-  READING_AID_RT_ATTR, READING_AID_RUBY_ATTR, TRANSLATION_ATTR, TRANSLATION_REPLACE_CLASS,
-  WORD_WISE_RT_ATTR, WORD_WISE_RUBY_ATTR,
+  READING_AID_RT_ATTR,
+  READING_AID_RUBY_ATTR,
+  TRANSLATION_ATTR,
+  TRANSLATION_REPLACE_CLASS,
+  WORD_WISE_RT_ATTR,
+  WORD_WISE_RUBY_ATTR,
 } from './markers';
 
 export const FILTER_ACCEPT = 1;
@@ -42,7 +46,8 @@ export function ttsNodeFilter(node: Node): number {
     return FILTER_SKIP;
   }
   const parent = node.parentElement;
-  if (parent?.closest(`.${TRANSLATION_REPLACE_CLASS}`) && !parent.closest(`[${TRANSLATION_ATTR}]`)) return FILTER_REJECT;
+  if (parent?.closest(`.${TRANSLATION_REPLACE_CLASS}`) && !parent.closest(`[${TRANSLATION_ATTR}]`))
+    return FILTER_REJECT;
   return FILTER_ACCEPT;
 }
 

@@ -10,7 +10,8 @@ import { openReflowableBook } from './reflowable';
 import type { BookHandle, OpenBookOptions } from './types';
 
 export async function openBook(options: OpenBookOptions): Promise<BookHandle> {
-  const file = options.file instanceof File ? options.file : new File([options.file], 'book.epub', { type: options.file.type });
+  const file =
+    options.file instanceof File ? options.file : new File([options.file], 'book.epub', { type: options.file.type });
   if ((await readBookFormat(file)) === 'pdf') return openPdfBook(file, options);
   const book = await openBookFile(file);
   return isPrePaginated(book) ? openFixedLayoutBook(book, options) : openReflowableBook(book, options);

@@ -32,8 +32,15 @@ export interface OpenFileOptions {
 const MAX_ENTRIES = 20_000;
 
 const IMAGE_TYPES: Record<string, string> = {
-  jpg: 'image/jpeg', jpeg: 'image/jpeg', png: 'image/png', gif: 'image/gif', bmp: 'image/bmp',
-  webp: 'image/webp', svg: 'image/svg+xml', jxl: 'image/jxl', avif: 'image/avif',
+  jpg: 'image/jpeg',
+  jpeg: 'image/jpeg',
+  png: 'image/png',
+  gif: 'image/gif',
+  bmp: 'image/bmp',
+  webp: 'image/webp',
+  svg: 'image/svg+xml',
+  jxl: 'image/jxl',
+  avif: 'image/avif',
 };
 
 /** The type of an archive entry when the reader asks without one (comic pages, covers). */
@@ -82,7 +89,12 @@ async function listFiles(entry: EntryLike, budget: { n: number }): Promise<Entry
 async function makeDirectoryLoader(dir: DirectoryEntryLike) {
   const entries = await listFiles(dir as EntryLike, { n: MAX_ENTRIES });
   const files = await Promise.all(
-    entries.map((e) => new Promise<[string, File]>((ok, err) => e.file?.((f) => ok([e.fullPath.replace(`${dir.fullPath}/`, ''), f]), err))),
+    entries.map(
+      (e) =>
+        new Promise<[string, File]>((ok, err) =>
+          e.file?.((f) => ok([e.fullPath.replace(`${dir.fullPath}/`, ''), f]), err),
+        ),
+    ),
   );
   const map = new Map(files);
   const loadText = async (name: string) => (map.has(name) ? await (map.get(name) as File).text() : null);
@@ -111,7 +123,8 @@ export async function readBookFormat(file: Blob): Promise<BookFormat | null> {
   return detectFormat(head, name, file.type);
 }
 
-const isDirectory = (x: BookInput): x is DirectoryEntryLike => typeof x === 'object' && (x as DirectoryEntryLike).isDirectory === true;
+const isDirectory = (x: BookInput): x is DirectoryEntryLike =>
+  typeof x === 'object' && (x as DirectoryEntryLike).isDirectory === true;
 
 /** Detects the format and opens the book, failing with the documented messages. */
 export async function openBookFile(input: BookInput, options: OpenFileOptions = {}): Promise<RendererBook> {

@@ -4,14 +4,19 @@ vi.mock('foliate-js/overlayer.js', () => {
   const draw = () => ({});
   return { Overlayer: { highlight: draw, underline: draw, squiggly: draw, strikethrough: draw, outline: draw } };
 });
-vi.mock('./cfi', () => ({ resolveCfi: (_book: unknown, cfi: string) => ({ index: cfi.includes('/6/4') ? 1 : 2, anchor: () => ({ cfi }) }) }));
+vi.mock('./cfi', () => ({
+  resolveCfi: (_book: unknown, cfi: string) => ({ index: cfi.includes('/6/4') ? 1 : 2, anchor: () => ({ cfi }) }),
+}));
 
 import { OverlayManager } from './overlays';
 import type { BookEngine } from './engine';
 
 function fakeEngine() {
   const drawn = new Map<string, unknown>();
-  const overlayer = { add: (key: string, range: unknown) => drawn.set(key, range), remove: (key: string) => drawn.delete(key) };
+  const overlayer = {
+    add: (key: string, range: unknown) => drawn.set(key, range),
+    remove: (key: string) => drawn.delete(key),
+  };
   const engine = {
     book: {},
     contents: () => [{ index: 1, doc: {}, overlayer }],

@@ -23,7 +23,10 @@ export class OverlayManager {
   private searchHits = new Map<number, string[]>();
   private locateTimer: ReturnType<typeof setTimeout> | null = null;
 
-  constructor(private engine: BookEngine, private onAnnotationClick: (cfi: string) => void) {}
+  constructor(
+    private engine: BookEngine,
+    private onAnnotationClick: (cfi: string) => void,
+  ) {}
 
   /** Called when the renderer makes an overlay layer for a section document. */
   attach(doc: Document, index: number, overlayer: Overlayer, signal: AbortSignal) {
@@ -36,10 +39,17 @@ export class OverlayManager {
       { signal },
     );
     for (const a of this.annotations.values()) this.draw(a, index);
-    for (const cfi of this.searchHits.get(index) ?? []) this.drawOn(index, SEARCH_PREFIX + cfi, cfi, DRAWERS.outline, {});
+    for (const cfi of this.searchHits.get(index) ?? [])
+      this.drawOn(index, SEARCH_PREFIX + cfi, cfi, DRAWERS.outline, {});
   }
 
-  private drawOn(index: number | null, key: string, cfi: string, draw: typeof Overlayer.highlight, options: Record<string, unknown>): Range | null {
+  private drawOn(
+    index: number | null,
+    key: string,
+    cfi: string,
+    draw: typeof Overlayer.highlight,
+    options: Record<string, unknown>,
+  ): Range | null {
     try {
       const { index: target, anchor } = resolveCfi(this.engine.book, cfi);
       if (index !== null && target !== index) return null;

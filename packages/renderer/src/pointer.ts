@@ -31,6 +31,7 @@ export function tapZone(x: number): TapZone {
 export const INTERACTIVE_SELECTOR = 'a[href], button, input, select, textarea, label, [role="button"]';
 
 export function isOnInteractive(target: EventTarget | null): boolean {
-  const el = target && (target as Node).nodeType === 1 ? (target as Element) : ((target as Node | null)?.parentElement ?? null);
+  const el =
+    target && (target as Node).nodeType === 1 ? (target as Element) : ((target as Node | null)?.parentElement ?? null);
   return !!el?.closest(INTERACTIVE_SELECTOR);
 }

@@ -2,7 +2,13 @@ import { describe, expect, it } from 'vitest';
 import { SectionWeights } from './progress';
 
 // Sizes 3000, non-linear 500, 0, 1500, 4500: total 9000 over the linear ones.
-const weights = new SectionWeights([{ size: 3000 }, { size: 500, linear: 'no' }, { size: 0 }, { size: 1500 }, { size: 4500 }]);
+const weights = new SectionWeights([
+  { size: 3000 },
+  { size: 500, linear: 'no' },
+  { size: 0 },
+  { size: 1500 },
+  { size: 4500 },
+]);
 
 describe('progress', () => {
   it.each([

@@ -51,7 +51,10 @@ describe('section policy', () => {
   });
 
   it.each([
-    ['<html><head><title>t</title></head><body/></html>', /^<html><head><meta http-equiv="Content-Security-Policy" content="P"\/><title>/],
+    [
+      '<html><head><title>t</title></head><body/></html>',
+      /^<html><head><meta http-equiv="Content-Security-Policy" content="P"\/><title>/,
+    ],
     ['<html lang="en"><header>h</header></html>', /^<html lang="en"><head><meta [^>]+\/><\/head><header>/],
     ['<body><img src="x"></body>', /^<meta [^>]+\/><body>/],
   ])('puts the policy first: %s', (text, expected) => {
@@ -70,7 +73,11 @@ describe('annotations', () => {
   });
 
   it('defaults the colour and rejects records without a CFI', () => {
-    expect(normalizeAnnotationOverlay({ cfi: 'epubcfi(/6/2!/4)', style: 'squiggly' })).toEqual({ cfi: 'epubcfi(/6/2!/4)', style: 'squiggly', color: '#eab308' });
+    expect(normalizeAnnotationOverlay({ cfi: 'epubcfi(/6/2!/4)', style: 'squiggly' })).toEqual({
+      cfi: 'epubcfi(/6/2!/4)',
+      style: 'squiggly',
+      color: '#eab308',
+    });
     expect(normalizeAnnotationOverlay({ cfi: 'javascript:1' })).toBeNull();
   });
 });
@@ -82,7 +89,9 @@ describe('search grouping', () => {
   const hit = (cfi: string) => ({ cfi, excerpt: { pre: '', match: cfi, post: '' } });
   it('keeps grouped hits with labels and gathers loose ones at the end, stopping at done', async () => {
     const groups = [];
-    for await (const g of groupSearchResults(stream([{ progress: 0.5 }, hit('a'), { label: 'One', subitems: [hit('b')] }, hit('c'), 'done', hit('late')])))
+    for await (const g of groupSearchResults(
+      stream([{ progress: 0.5 }, hit('a'), { label: 'One', subitems: [hit('b')] }, hit('c'), 'done', hit('late')]),
+    ))
       groups.push(g);
     expect(groups).toEqual([
       { label: 'One', items: [hit('b')] },
@@ -94,7 +103,9 @@ describe('search grouping', () => {
 describe('PDF metadata', () => {
   const xmp = (values: Record<string, unknown>) => ({ get: (name: string) => values[name] });
   it('takes the first present candidate', () => {
-    expect(pdfMetadata({ Title: 'Info', Author: 'IA', Subject: 'S' }, xmp({ 'dc:title': '  ', 'dc:creator': ['X', 'Y'] }))).toEqual({
+    expect(
+      pdfMetadata({ Title: 'Info', Author: 'IA', Subject: 'S' }, xmp({ 'dc:title': '  ', 'dc:creator': ['X', 'Y'] })),
+    ).toEqual({
       title: 'Info',
       author: ['X', 'Y'],
       description: 'S',
@@ -112,7 +123,9 @@ describe('PDF metadata', () => {
   });
 
   it('prefers XMP dates and splits keywords on commas and semicolons', () => {
-    expect(pdfMetadata({ CreationDate: 'D:2001' }, xmp({ 'xmp:CreateDate': '2000-01-01' })).published).toBe('2000-01-01');
+    expect(pdfMetadata({ CreationDate: 'D:2001' }, xmp({ 'xmp:CreateDate': '2000-01-01' })).published).toBe(
+      '2000-01-01',
+    );
     expect(splitKeywords('alpha, beta; gamma,, ')).toEqual(['alpha', 'beta', 'gamma']);
     expect(pdfMetadata({ Keywords: 'a;b' }, null).subject).toEqual(['a', 'b']);
   });
@@ -150,7 +163,17 @@ describe('PDF resource base', () => {
 });
 
 describe('PDF image boxes', () => {
-  const OPS: OpCodes = { save: 10, restore: 11, transform: 12, paintFormXObjectBegin: 74, paintFormXObjectEnd: 75, paintImageXObject: 85, paintInlineImageXObject: 86, paintImageMaskXObject: 83, paintImageXObjectRepeat: 88 };
+  const OPS: OpCodes = {
+    save: 10,
+    restore: 11,
+    transform: 12,
+    paintFormXObjectBegin: 74,
+    paintFormXObjectEnd: 75,
+    paintImageXObject: 85,
+    paintInlineImageXObject: 86,
+    paintImageMaskXObject: 83,
+    paintImageXObjectRepeat: 88,
+  };
   const viewport = { transform: [1, 0, 0, -1, 0, 800], width: 600, height: 800 };
 
   it('maps the unit square through the current matrix', () => {
@@ -164,7 +187,15 @@ describe('PDF image boxes', () => {
 
   it('applies form matrices and survives unbalanced restores', () => {
     const fns = [OPS.restore, OPS.paintFormXObjectBegin, OPS.paintImageMaskXObject, OPS.paintFormXObjectEnd];
-    const args = [null, [[60, 0, 0, 80, 0, 0], [0, 0, 1, 1]], [], null];
+    const args = [
+      null,
+      [
+        [60, 0, 0, 80, 0, 0],
+        [0, 0, 1, 1],
+      ],
+      [],
+      null,
+    ];
     expect(imageBoxes(fns, args, OPS, viewport)).toEqual([{ x: 0, y: 720 / 800, w: 0.1, h: 0.1 }]);
   });
 
@@ -187,7 +218,10 @@ describe('PDF page keys', () => {
 
 describe('page crops', () => {
   it.each([
-    [{ x: 0.1, y: 0.2, w: 0.5, h: 0.25 }, { x: 10, y: 40, w: 50, h: 50 }],
+    [
+      { x: 0.1, y: 0.2, w: 0.5, h: 0.25 },
+      { x: 10, y: 40, w: 50, h: 50 },
+    ],
     [{ x: 0.1, y: 0.2, w: 0, h: 0.25 }, null],
     [{ x: 0, y: 0, w: 0.004, h: 1 }, null],
     [{ x: NaN, y: 0, w: 1, h: 1 }, null],
@@ -210,8 +244,14 @@ describe('EPUB series repair', () => {
   it('reads an EPUB 3 series from the package document when the reader lost it', () => {
     const opf = {
       getElementsByTagName: () => [
-        { getAttribute: (n: string) => ({ property: 'belongs-to-collection', id: 's' })[n] ?? null, textContent: ' Saga ' },
-        { getAttribute: (n: string) => ({ refines: '#s', property: 'collection-type' })[n] ?? null, textContent: 'series' },
+        {
+          getAttribute: (n: string) => ({ property: 'belongs-to-collection', id: 's' })[n] ?? null,
+          textContent: ' Saga ',
+        },
+        {
+          getAttribute: (n: string) => ({ refines: '#s', property: 'collection-type' })[n] ?? null,
+          textContent: 'series',
+        },
         { getAttribute: (n: string) => ({ refines: '#s', property: 'group-position' })[n] ?? null, textContent: '4' },
       ],
     } as unknown as Document;
@@ -224,8 +264,14 @@ describe('EPUB series repair', () => {
 describe('zip writer', () => {
   it('is byte-stable and checksummed', async () => {
     expect(crc32(new TextEncoder().encode('123456789'))).toBe(0xcbf43926);
-    const a = writeZip([{ name: 'mimetype', data: 'application/epub+zip' }, { name: 'a/b.txt', data: 'hi' }]);
-    const b = writeZip([{ name: 'mimetype', data: 'application/epub+zip' }, { name: 'a/b.txt', data: 'hi' }]);
+    const a = writeZip([
+      { name: 'mimetype', data: 'application/epub+zip' },
+      { name: 'a/b.txt', data: 'hi' },
+    ]);
+    const b = writeZip([
+      { name: 'mimetype', data: 'application/epub+zip' },
+      { name: 'a/b.txt', data: 'hi' },
+    ]);
     expect(a).toEqual(b);
     const { unzipSync, strFromU8 } = await import('fflate');
     const files = unzipSync(a);

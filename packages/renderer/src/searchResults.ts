@@ -9,11 +9,7 @@ export interface RawHit {
   excerpt: SearchExcerpt;
 }
 
-export type RawSearchItem =
-  | 'done'
-  | { progress: number }
-  | { label?: string; subitems: RawHit[] }
-  | RawHit;
+export type RawSearchItem = 'done' | { progress: number } | { label?: string; subitems: RawHit[] } | RawHit;
 
 const MAX_HITS = 10_000;
 

@@ -45,9 +45,13 @@ function guardAtSource(book: RendererBook, allowScript: () => boolean): boolean 
     const scripts = allowScript();
     if (MARKUP.test(type)) {
       const csp = sectionCsp(scripts, location.origin);
-      detail.data = Promise.resolve(detail.data).then((text) => (typeof text === 'string' ? injectCsp(text, csp) : text));
+      detail.data = Promise.resolve(detail.data).then((text) =>
+        typeof text === 'string' ? injectCsp(text, csp) : text,
+      );
     } else if (SVG.test(type) && !scripts) {
-      detail.data = Promise.resolve(detail.data).then((text) => (typeof text === 'string' ? stripSvgScripts(text) : text));
+      detail.data = Promise.resolve(detail.data).then((text) =>
+        typeof text === 'string' ? stripSvgScripts(text) : text,
+      );
     }
   });
   return true;

@@ -28,7 +28,9 @@ export function rangeRect(range: Range): Rect | undefined {
 }
 
 function caretAt(doc: Document, x: number, y: number): { node: Node; offset: number } | null {
-  const d = doc as Document & { caretPositionFromPoint?: (x: number, y: number) => { offsetNode: Node; offset: number } | null };
+  const d = doc as Document & {
+    caretPositionFromPoint?: (x: number, y: number) => { offsetNode: Node; offset: number } | null;
+  };
   if (d.caretPositionFromPoint) {
     const p = d.caretPositionFromPoint(x, y);
     if (p) return { node: p.offsetNode, offset: p.offset };
@@ -37,7 +39,12 @@ function caretAt(doc: Document, x: number, y: number): { node: Node; offset: num
   return r ? { node: r.startContainer, offset: r.startOffset } : null;
 }
 
-export function wordUnderPoint(doc: Document, x: number, y: number, locale: string): { text: string; sentence: string; range: Range } | null {
+export function wordUnderPoint(
+  doc: Document,
+  x: number,
+  y: number,
+  locale: string,
+): { text: string; sentence: string; range: Range } | null {
   const caret = caretAt(doc, x, y);
   if (caret?.node.nodeType !== 3) return null;
   const node = caret.node as Text;
@@ -96,7 +103,11 @@ export function attachSectionInput(doc: Document, ctx: SectionInputContext, sign
       // against the visible view rather than the frame's own window.
       const frame = doc.defaultView?.frameElement?.getBoundingClientRect();
       const view = ctx.viewBox();
-      const p = tapFractions({ x: up.x + (frame?.x ?? 0) - view.x, y: up.y + (frame?.y ?? 0) - view.y }, view.width, view.height);
+      const p = tapFractions(
+        { x: up.x + (frame?.x ?? 0) - view.x, y: up.y + (frame?.y ?? 0) - view.y },
+        view.width,
+        view.height,
+      );
       const record: TapRecord = { zone: tapZone(p.x), x: p.x, y: p.y, onInteractive: isOnInteractive(e.target) };
       if (!record.onInteractive) {
         const word = wordUnderPoint(doc, up.x, up.y, ctx.locale);

@@ -71,7 +71,8 @@ export function sentenceAt(text: string, offset: number, locale: string): string
 export function lettersWords(text: string, locale: string): TextSpan[] {
   const out: TextSpan[] = [];
   for (const s of getSegmenter(locale, 'word').segment(text)) {
-    if (s.isWordLike && LETTER.test(s.segment)) out.push({ start: s.index, end: s.index + s.segment.length, text: s.segment });
+    if (s.isWordLike && LETTER.test(s.segment))
+      out.push({ start: s.index, end: s.index + s.segment.length, text: s.segment });
   }
   return out;
 }

@@ -28,7 +28,11 @@ export async function extractSectionBlocks(book: RendererBook, index: number): P
   }
 }
 
-export async function cfisForSection(book: RendererBook, index: number, spans: readonly BlockSpan[]): Promise<(string | null)[]> {
+export async function cfisForSection(
+  book: RendererBook,
+  index: number,
+  spans: readonly BlockSpan[],
+): Promise<(string | null)[]> {
   const list = Array.isArray(spans) ? spans.slice(0, MAX_SPANS) : [];
   const doc = await sectionDocument(book, index);
   if (!doc) return list.map(() => null);
@@ -51,7 +55,9 @@ export async function* extractText(book: RendererBook): AsyncGenerator<string> {
   for (let index = 0; index < book.sections.length; index++) {
     const doc = await sectionDocument(book, index);
     if (!doc) continue;
-    yield textRuns(doc, EXTRACT_RUNS).map((n) => n.data).join('\n');
+    yield textRuns(doc, EXTRACT_RUNS)
+      .map((n) => n.data)
+      .join('\n');
   }
 }
 

@@ -3,7 +3,12 @@
 // Types only: implementations import the contract, never the reverse.
 
 import type {
-  InlineTranslationBridge, ParagraphFocusBridge, ReadingAidsBridge, TtsBridge, VocabBridge, WordWiseBridge,
+  InlineTranslationBridge,
+  ParagraphFocusBridge,
+  ReadingAidsBridge,
+  TtsBridge,
+  VocabBridge,
+  WordWiseBridge,
 } from './bridgeTypes';
 
 export type Flow = 'paginated' | 'scrolled';

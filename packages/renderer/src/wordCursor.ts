@@ -11,7 +11,8 @@ export interface CursorWord {
   end: number;
 }
 
-const eligible = (n: Node): n is Text => n.nodeType === 3 && LETTER.test((n as Text).data) && !n.parentElement?.closest(EXCLUDED);
+const eligible = (n: Node): n is Text =>
+  n.nodeType === 3 && LETTER.test((n as Text).data) && !n.parentElement?.closest(EXCLUDED);
 
 function textNodes(doc: Document): Text[] {
   const root = doc.body ?? doc.documentElement;
@@ -22,7 +23,8 @@ function textNodes(doc: Document): Text[] {
   return out;
 }
 
-const asCursor = (node: Text, w: TextSpan | undefined): CursorWord | null => (w ? { node, start: w.start, end: w.end } : null);
+const asCursor = (node: Text, w: TextSpan | undefined): CursorWord | null =>
+  w ? { node, start: w.start, end: w.end } : null;
 
 /** The first word at or after a point of the document. */
 export function wordFrom(doc: Document, container: Node, offset: number, locale: string): CursorWord | null {

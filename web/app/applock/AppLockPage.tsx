@@ -1,7 +1,15 @@
 import { useState } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { Icon, useText } from '../../ui';
-import { APPLOCK_PROMPTS, PinPad, appLockPinEntered, initialAppLockState, needsVerification, usePinAttempt, type AppLockFlowState } from '../../features/applock';
+import {
+  APPLOCK_PROMPTS,
+  PinPad,
+  appLockPinEntered,
+  initialAppLockState,
+  needsVerification,
+  usePinAttempt,
+  type AppLockFlowState,
+} from '../../features/applock';
 import { WordMark } from '../../features/frame';
 import page from '../shared/StandalonePage.module.css';
 

@@ -54,7 +54,9 @@ export function OnboardingPage() {
                   <span className={styles.text}>
                     <span className={styles.label}>{text(PROFILE_LABEL_KEYS[profile])}</span>
                     <span className={styles.modules}>
-                      {extras.length ? extras.map((m) => text(MODULE_LABEL_KEYS[m])).join(' · ') : text('onboarding.coreOnly')}
+                      {extras.length
+                        ? extras.map((m) => text(MODULE_LABEL_KEYS[m])).join(' · ')
+                        : text('onboarding.coreOnly')}
                     </span>
                   </span>
                   {current && <Icon name="check" size={20} className={styles.check} />}

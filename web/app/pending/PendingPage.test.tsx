@@ -33,9 +33,15 @@ describe('PendingPage', () => {
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe(title);
     expect(screen.getByText('Not available yet')).toBeTruthy();
     // The tab row is drawn twice, for narrow and for wide windows.
-    const rows = screen.queryAllByRole('navigation').filter((nav) => nav.getAttribute('aria-label') !== 'Main navigation');
+    const rows = screen
+      .queryAllByRole('navigation')
+      .filter((nav) => nav.getAttribute('aria-label') !== 'Main navigation');
     for (const row of rows) {
-      expect(within(row).getAllByRole('link').map((link) => link.textContent)).toEqual(tabs);
+      expect(
+        within(row)
+          .getAllByRole('link')
+          .map((link) => link.textContent),
+      ).toEqual(tabs);
       expect(within(row).getByRole('link', { current: 'page' }).textContent).toBe(title);
     }
     expect(rows.length).toBe(tabs.length ? 2 : 0);

@@ -17,7 +17,10 @@ const INDEX: readonly IndexGroup[] = [
     titleKey: 'settings.group.reading',
     paths: ['/settings/gestures', '/settings/dictionary', '/settings/content', '/notebook', '/stats'],
   },
-  { titleKey: 'settings.group.learning', paths: ['/settings/vocabulary', '/settings/learning', '/settings/ai', '/lookups'] },
+  {
+    titleKey: 'settings.group.learning',
+    paths: ['/settings/vocabulary', '/settings/learning', '/settings/ai', '/lookups'],
+  },
 ];
 
 export function SettingsPage() {

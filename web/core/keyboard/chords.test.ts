@@ -81,7 +81,12 @@ describe('chords from key presses', () => {
   it.each<[string, KeyPress, KeyPlatform, Chord | undefined]>([
     ['bare shift', press('Shift', { shiftKey: true }), 'other', undefined],
     ['bare meta', press('Meta', { metaKey: true }), 'mac', undefined],
-    ['ctrl is mod off the Mac', press('P', { ctrlKey: true, shiftKey: true }), 'other', { key: 'p', mod: true, shift: true }],
+    [
+      'ctrl is mod off the Mac',
+      press('P', { ctrlKey: true, shiftKey: true }),
+      'other',
+      { key: 'p', mod: true, shift: true },
+    ],
     ['meta is mod on the Mac', press('k', { metaKey: true }), 'mac', { key: 'k', mod: true }],
     ['ctrl is not mod on the Mac', press('k', { ctrlKey: true }), 'mac', { key: 'k' }],
     ['Super held on Linux gives nothing', press('n', { metaKey: true }), 'other', undefined],
@@ -97,7 +102,13 @@ describe('chords from key presses', () => {
     ['extra ctrl does not match', press('n', { ctrlKey: true }), 'n', 'other', false],
     ['extra alt does not match', press('n', { altKey: true }), 'n', 'other', false],
     ['Super+N does not fire n on Linux', press('n', { metaKey: true }), 'n', 'other', false],
-    ['Super+Ctrl+Shift+P does not open the palette on Linux', press('p', { metaKey: true, ctrlKey: true, shiftKey: true }), 'Mod+Shift+P', 'other', false],
+    [
+      'Super+Ctrl+Shift+P does not open the palette on Linux',
+      press('p', { metaKey: true, ctrlKey: true, shiftKey: true }),
+      'Mod+Shift+P',
+      'other',
+      false,
+    ],
     ['upper-case key matches', press('N', { shiftKey: true }), 'n', 'other', true],
   ])('%s', (_name, event, chord, platform, expected) => {
     expect(matchesChord(event, parseChord(chord), platform)).toBe(expected);

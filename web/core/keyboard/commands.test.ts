@@ -66,7 +66,9 @@ describe('command catalogue', () => {
 
   it('adds reader commands only for what the reader supports', () => {
     const reader = (a: ReaderActions) =>
-      buildCommandCatalog(a).filter((c) => c.section === 'reading').map((c) => c.id);
+      buildCommandCatalog(a)
+        .filter((c) => c.section === 'reading')
+        .map((c) => c.id);
     expect(reader(fakeReaderActions({ readAloudSupported: false, wordCursorSupported: false }))).toEqual([
       'reader.fontIncrease',
       'reader.fontDecrease',
@@ -85,7 +87,9 @@ describe('command catalogue', () => {
     const custom = { 'nav.lookups': 'Alt+l' };
     const altL: KeyPress = { ...keyN, key: 'l', altKey: true };
     const find = (settings: typeof off) =>
-      findCommandForPress(offeredCommands(buildCommandCatalog(), settings), custom, (c) => matchesChord(altL, c, 'other'))?.id;
+      findCommandForPress(offeredCommands(buildCommandCatalog(), settings), custom, (c) =>
+        matchesChord(altL, c, 'other'),
+      )?.id;
     expect(find(DEFAULT_MODULE_SETTINGS)).toBe('nav.lookups');
     expect(find(off)).toBeUndefined();
   });
@@ -96,7 +100,9 @@ describe('command catalogue', () => {
     const match = (c: Parameters<typeof matchesChord>[1]) => matchesChord(keyN, c, 'other');
     expect(findCommandForPress(commands, {}, match)?.id).toBe('reader.nextReadingWord');
     expect(findCommandForPress(commands, { 'reader.nextReadingWord': '' }, match)).toBeUndefined();
-    expect(findCommandForPress(commands, { 'reader.nextReadingWord': '', 'nav.stats': 'n' }, match)?.id).toBe('nav.stats');
+    expect(findCommandForPress(commands, { 'reader.nextReadingWord': '', 'nav.stats': 'n' }, match)?.id).toBe(
+      'nav.stats',
+    );
   });
 
   it('groups the palette in the fixed order and leaves hidden groups out', () => {

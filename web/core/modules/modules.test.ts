@@ -23,7 +23,11 @@ describe('resolveEnabledModules', () => {
     ['unknown ids, duplicates and no reading', ['news', 'bogus', 'podcasts', 'news'], ['reading', 'podcasts', 'news']],
     ['empty list keeps the always-on module', [], ['reading']],
     ['non-strings dropped', [3, null, 'rsvp', { id: 'manga' }], ['reading', 'rsvp']],
-    ['reverse order sorted canonically', ['ambient', 'a11y', 'language-learning'], ['reading', 'language-learning', 'a11y', 'ambient']],
+    [
+      'reverse order sorted canonically',
+      ['ambient', 'a11y', 'language-learning'],
+      ['reading', 'language-learning', 'a11y', 'ambient'],
+    ],
   ])('%s', (_name, stored, expected) => {
     expect(resolveEnabledModules(withModules(stored as string[]))).toEqual(expected);
   });
@@ -75,11 +79,26 @@ describe('workspace profiles', () => {
 describe('setModuleEnabled', () => {
   const reader = applyWorkspaceProfile('reader');
   it.each<[string, ModuleSettings, [string, boolean][], string, string[]]>([
-    ['audiobooks and podcasts from reader infer listener', reader, [['audiobooks', true], ['podcasts', true]], 'listener', ['reading', 'podcasts', 'audiobooks']],
+    [
+      'audiobooks and podcasts from reader infer listener',
+      reader,
+      [
+        ['audiobooks', true],
+        ['podcasts', true],
+      ],
+      'listener',
+      ['reading', 'podcasts', 'audiobooks'],
+    ],
     ['audiobooks alone infers custom', reader, [['audiobooks', true]], 'custom', ['reading', 'audiobooks']],
     ['reading cannot be turned off', reader, [['reading', false]], 'reader', ['reading']],
     ['enabling an unknown module changes nothing', reader, [['bogus', true]], 'reader', ['reading']],
-    ['language-learning alone infers language-learner', reader, [['language-learning', true]], 'language-learner', ['reading', 'language-learning']],
+    [
+      'language-learning alone infers language-learner',
+      reader,
+      [['language-learning', true]],
+      'language-learner',
+      ['reading', 'language-learning'],
+    ],
     [
       'turning every optional module off yields reader',
       DEFAULT_MODULE_SETTINGS,
@@ -87,7 +106,16 @@ describe('setModuleEnabled', () => {
       'reader',
       ['reading'],
     ],
-    ['study-texts alone infers scripture-study', withModules(['reading', 'news']), [['news', false], ['study-texts', true]], 'scripture-study', ['reading', 'study-texts']],
+    [
+      'study-texts alone infers scripture-study',
+      withModules(['reading', 'news']),
+      [
+        ['news', false],
+        ['study-texts', true],
+      ],
+      'scripture-study',
+      ['reading', 'study-texts'],
+    ],
   ])('%s', (_name, start, steps, profile, modules) => {
     const result = steps.reduce((s, [module, on]) => setModuleEnabled(s, module, on), start);
     expect(result).toEqual({ workspaceProfile: profile, enabledModules: modules });
@@ -105,8 +133,16 @@ describe('stored values', () => {
     ['not an object', 'news', DEFAULT_MODULE_SETTINGS],
     ['an array', ['news'], DEFAULT_MODULE_SETTINGS],
     ['missing fields', {}, { workspaceProfile: 'custom', enabledModules: DEFAULT_MODULE_SETTINGS.enabledModules }],
-    ['non-string profile and ids', { workspaceProfile: 7, enabledModules: ['news', 1] }, { workspaceProfile: 'custom', enabledModules: ['news'] }],
-    ['unknown profile kept as text', { workspaceProfile: 'future', enabledModules: [] }, { workspaceProfile: 'future', enabledModules: [] }],
+    [
+      'non-string profile and ids',
+      { workspaceProfile: 7, enabledModules: ['news', 1] },
+      { workspaceProfile: 'custom', enabledModules: ['news'] },
+    ],
+    [
+      'unknown profile kept as text',
+      { workspaceProfile: 'future', enabledModules: [] },
+      { workspaceProfile: 'future', enabledModules: [] },
+    ],
   ])('coerceModuleSettings: %s', (_name, value, expected) => {
     expect(coerceModuleSettings(value)).toEqual(expected);
   });
@@ -116,7 +152,11 @@ describe('stored values', () => {
     ['not JSON', '{nope', null],
     ['no module list', '{"workspaceProfile":"reader"}', null],
     ['a list only', '{"enabledModules":["news",2]}', { workspaceProfile: 'custom', enabledModules: ['news'] }],
-    ['with profile', '{"enabledModules":[],"workspaceProfile":"reader"}', { workspaceProfile: 'reader', enabledModules: [] }],
+    [
+      'with profile',
+      '{"enabledModules":[],"workspaceProfile":"reader"}',
+      { workspaceProfile: 'reader', enabledModules: [] },
+    ],
     ['JSON null', 'null', null],
   ])('parseLegacyModuleEntry: %s', (_name, raw, expected) => {
     expect(parseLegacyModuleEntry(raw)).toEqual(expected);

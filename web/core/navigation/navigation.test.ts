@@ -27,14 +27,19 @@ describe('activeNavHref', () => {
 
 const only = (...modules: string[]): ModuleSettings => ({ workspaceProfile: 'custom', enabledModules: modules });
 const visiblePrimary = (s: ModuleSettings) => PRIMARY.filter((d) => destVisible(d, s)).map((d) => d.id);
-const visibleTabs = (c: ClusterId, s: ModuleSettings) => CLUSTERS[c].filter((t) => destVisible(t, s)).map((t) => t.href);
+const visibleTabs = (c: ClusterId, s: ModuleSettings) =>
+  CLUSTERS[c].filter((t) => destVisible(t, s)).map((t) => t.href);
 
 describe('destVisible', () => {
   it.each<[string, ModuleSettings, string[]]>([
     ['reading only', applyWorkspaceProfile('reader'), ['library', 'stats']],
     ['podcasts without audiobooks still shows listen', only('podcasts'), ['library', 'listen', 'stats']],
     ['any discover module shows discover', only('academic'), ['library', 'discover', 'stats']],
-    ['study shows learn', setModuleEnabled(applyWorkspaceProfile('reader'), 'study', true), ['library', 'learn', 'stats']],
+    [
+      'study shows learn',
+      setModuleEnabled(applyWorkspaceProfile('reader'), 'study', true),
+      ['library', 'learn', 'stats'],
+    ],
   ])('primary destinations with %s', (_name, settings, ids) => {
     expect(visiblePrimary(settings)).toEqual(ids);
   });

@@ -20,7 +20,13 @@ export interface PrimaryDest extends NavEntry {
   modules: readonly ModuleId[];
 }
 
-function primary(id: PrimaryId, href: RoutePath, modules: readonly ModuleId[], labelKey?: MessageKey, icon?: IconName): PrimaryDest {
+function primary(
+  id: PrimaryId,
+  href: RoutePath,
+  modules: readonly ModuleId[],
+  labelKey?: MessageKey,
+  icon?: IconName,
+): PrimaryDest {
   const route = ROUTES[href];
   return { id, href, modules, labelKey: labelKey ?? route.titleKey, icon: icon ?? route.icon };
 }

@@ -63,7 +63,8 @@ export function coerceProofreadRules(value: unknown): ProofreadRule[] {
   const rules: ProofreadRule[] = [];
   for (let position = 0; position < value.length && rules.length < MAX_PROOFREAD_RULES; position++) {
     const entry: unknown = value[position];
-    if (isPlainObject(entry) && typeof entry.pattern === 'string') rules.push(coerceRule(entry, entry.pattern, position));
+    if (isPlainObject(entry) && typeof entry.pattern === 'string')
+      rules.push(coerceRule(entry, entry.pattern, position));
   }
   // Array.prototype.sort is stable, so equal orders keep their input order.
   rules.sort((a, b) => a.order - b.order);

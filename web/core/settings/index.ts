@@ -1,7 +1,14 @@
 export * from './contentTransform';
 export * from './learningLanguages';
 export * from './libraryView';
-export { coerceAnnotationQuickAction, coerceCustomShortcutMap, coerceSyncCategories, migrateSystemSettings, SETTINGS_LOAD_RULES, type LoadContext } from './migrate';
+export {
+  coerceAnnotationQuickAction,
+  coerceCustomShortcutMap,
+  coerceSyncCategories,
+  migrateSystemSettings,
+  SETTINGS_LOAD_RULES,
+  type LoadContext,
+} from './migrate';
 export * from './readingStats';
 export * from './resolve';
 export * from './rsvp';

@@ -53,7 +53,10 @@ export function coerceLearningLanguages(value: unknown, now: number): LearningLa
     if (targetLang === '' || targetLang === AUTO_LANG || seen.has(targetLang)) continue;
     seen.add(targetLang);
     const startedAt = toFiniteNumber(entry.startedAt);
-    const language: LearningLanguage = { targetLang, startedAt: startedAt !== undefined && startedAt > 0 ? startedAt : now };
+    const language: LearningLanguage = {
+      targetLang,
+      startedAt: startedAt !== undefined && startedAt > 0 ? startedAt : now,
+    };
     if (typeof entry.nativeLanguage === 'string') {
       const native = normalizeLangCode(entry.nativeLanguage);
       if (native !== '') language.nativeLanguage = native;

@@ -2,7 +2,15 @@
 import { clamp, coerceDistinctStrings, coerceMember, isPlainObject, toFiniteNumber } from './values';
 
 export const LIBRARY_SORT_KEYS = [
-  'updated', 'created', 'published', 'title', 'author', 'series', 'progress', 'finished', 'format',
+  'updated',
+  'created',
+  'published',
+  'title',
+  'author',
+  'series',
+  'progress',
+  'finished',
+  'format',
 ] as const;
 export type LibrarySortKey = (typeof LIBRARY_SORT_KEYS)[number];
 export const LIBRARY_SORT_ORDERS = ['asc', 'desc'] as const;

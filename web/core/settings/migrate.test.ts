@@ -40,7 +40,11 @@ describe('migrateSystemSettings', () => {
     ['locale', 5, ''],
     ['locale', 'zh-TW', 'zh-TW'],
     ['modules', 'news', DEFAULT_MODULE_SETTINGS],
-    ['modules', { workspaceProfile: 3, enabledModules: ['news', 4] }, { workspaceProfile: 'custom', enabledModules: ['news'] }],
+    [
+      'modules',
+      { workspaceProfile: 3, enabledModules: ['news', 4] },
+      { workspaceProfile: 'custom', enabledModules: ['news'] },
+    ],
     ['modules', { workspaceProfile: 'listener' }, { ...DEFAULT_MODULE_SETTINGS, workspaceProfile: 'listener' }],
     ['syncCategories', { books: true, notes: 'yes' }, { books: true }],
     ['syncCategories', [true], {}],
@@ -93,7 +97,11 @@ describe('numeric settings', () => {
   it.each([
     ['readingStats', { pageClampMinMs: 5000, pageClampMaxMs: 1000 }, { pageClampMinMs: 5000, pageClampMaxMs: 5000 }],
     ['readingStats', { pageClampMinMs: 200_000 }, { pageClampMinMs: 200_000, pageClampMaxMs: 200_000 }],
-    ['readingStats', { dailyGoalMinutes: '30.9', rolloverHour: 99, weeklyGrace: -1 }, { dailyGoalMinutes: 30, rolloverHour: 23, weeklyGrace: 0 }],
+    [
+      'readingStats',
+      { dailyGoalMinutes: '30.9', rolloverHour: 99, weeklyGrace: -1 },
+      { dailyGoalMinutes: 30, rolloverHour: 23, weeklyGrace: 0 },
+    ],
     ['readingStats', { dailyGoalMinutes: null, annualBooksGoal: '', idleTimeoutMs: [] }, {}],
     ['readingStats', { sessionGapMs: true, enabled: 'no', localOnly: false }, { localOnly: false }],
     ['rsvp', { defaultWpm: 333, fontStep: 7.9 }, { defaultWpm: 350, fontStep: 7 }],
@@ -107,13 +115,25 @@ describe('numeric settings', () => {
     ['libraryView', { columns: null, sortKey: 'title', groupBy: 'mood' }, { sortKey: 'title' }],
     ['home', { columns: 20 }, { columns: 12 }],
     ['home', { columns: true }, { columns: 0 }],
-    ['home', { hiddenBlocks: ['a', 'a', '', 3, 'b'], density: 'compact' }, { hiddenBlocks: ['a', 'b'], density: 'compact' }],
+    [
+      'home',
+      { hiddenBlocks: ['a', 'a', '', 3, 'b'], density: 'compact' },
+      { hiddenBlocks: ['a', 'b'], density: 'compact' },
+    ],
     ['tts', { backend: 'edge', rate: 5, pitch: -1 }, { backend: 'edge', rate: 2, pitch: 0 }],
     ['tts', { backend: 'native', rate: 0.01 }, { backend: 'native', rate: 0.1 }],
     ['tts', { backend: 'cloud', rate: 9 }, { rate: 9 }],
     ['tts', { rate: null, pitch: '' }, {}],
-    ['tts', { voiceByLang: ['x'], highlight: { style: 'blink', color: 'not-a-colour' } }, { highlight: { style: 'highlight', color: 'not-a-colour' } }],
-    ['tts', { voiceByLang: { en: 'Alex', de: 3 }, mediaMetadata: 'chapter', readAloudText: 'all' }, { voiceByLang: { en: 'Alex' }, mediaMetadata: 'chapter' }],
+    [
+      'tts',
+      { voiceByLang: ['x'], highlight: { style: 'blink', color: 'not-a-colour' } },
+      { highlight: { style: 'highlight', color: 'not-a-colour' } },
+    ],
+    [
+      'tts',
+      { voiceByLang: { en: 'Alex', de: 3 }, mediaMetadata: 'chapter', readAloudText: 'all' },
+      { voiceByLang: { en: 'Alex' }, mediaMetadata: 'chapter' },
+    ],
   ] as const)('%s %j loads with %j', (field, stored, changes) => {
     expect(migrate({ [field]: stored })[field]).toEqual({ ...SETTINGS_BASE[field], ...changes });
   });
@@ -125,7 +145,10 @@ describe('translation settings', () => {
   it.each([
     [{ source: '' }, { source: 'auto' }],
     [{ source: 7 }, { source: 'auto' }],
-    [{ source: 'EN-us', targetLang: 'zh_Hant' }, { source: 'en', targetLang: 'zh-TW' }],
+    [
+      { source: 'EN-us', targetLang: 'zh_Hant' },
+      { source: 'en', targetLang: 'zh-TW' },
+    ],
     [{ targetLang: 'iw' }, { targetLang: 'he' }],
     [{ dock: { x: 10, y: 20 } }, { dock: { x: 10, y: 20 } }],
     [{ dock: { x: 10 } }, { dock: null }],
@@ -138,7 +161,13 @@ describe('translation settings', () => {
   it('keeps glossary entries with a real source and only their valid parts', () => {
     const glossary = hub({
       glossary: [
-        { source: 'Hogwarts', policy: 'keep-original', translation: '', transliteration: 'Huo-ge-wo-ci', caseSensitive: 'yes' },
+        {
+          source: 'Hogwarts',
+          policy: 'keep-original',
+          translation: '',
+          transliteration: 'Huo-ge-wo-ci',
+          caseSensitive: 'yes',
+        },
         { source: '   ' },
         { source: 'aZQZb' },
         { translation: 'x' },
@@ -173,20 +202,55 @@ describe('content transform', () => {
         { id: 'b', pattern: 'teh', replacement: 'the', order: 5, scope: 'book', wholeWord: true, caseSensitive: 'yes' },
         { pattern: 42 },
         null,
-        { pattern: 'x'.repeat(MAX_PROOFREAD_FIELD + 10), replacement: 3, order: 'first', scope: 'planet', isRegex: 'true', enabled: 0 },
+        {
+          pattern: 'x'.repeat(MAX_PROOFREAD_FIELD + 10),
+          replacement: 3,
+          order: 'first',
+          scope: 'planet',
+          isRegex: 'true',
+          enabled: 0,
+        },
         { id: '', pattern: 'a', order: -1, enabled: false, onlyForTTS: true },
       ],
     }).proofread;
     expect(rules).toEqual([
-      { id: 'rule-4', pattern: 'a', replacement: '', isRegex: false, scope: 'library', enabled: false, order: 0, onlyForTTS: true },
+      {
+        id: 'rule-4',
+        pattern: 'a',
+        replacement: '',
+        isRegex: false,
+        scope: 'library',
+        enabled: false,
+        order: 0,
+        onlyForTTS: true,
+      },
       // A non-finite order falls back to the position in the input (3).
-      { id: 'rule-3', pattern: 'x'.repeat(MAX_PROOFREAD_FIELD), replacement: '', isRegex: false, scope: 'library', enabled: true, order: 1 },
-      { id: 'b', pattern: 'teh', replacement: 'the', isRegex: false, scope: 'book', enabled: true, order: 2, wholeWord: true },
+      {
+        id: 'rule-3',
+        pattern: 'x'.repeat(MAX_PROOFREAD_FIELD),
+        replacement: '',
+        isRegex: false,
+        scope: 'library',
+        enabled: true,
+        order: 1,
+      },
+      {
+        id: 'b',
+        pattern: 'teh',
+        replacement: 'the',
+        isRegex: false,
+        scope: 'book',
+        enabled: true,
+        order: 2,
+        wholeWord: true,
+      },
     ]);
   });
 
   it('collects at most the rule limit, counting only valid entries', () => {
-    const stored = Array.from({ length: 2 * MAX_PROOFREAD_RULES + 50 }, (_, i) => (i % 2 ? { pattern: `p${i}` } : 'junk'));
+    const stored = Array.from({ length: 2 * MAX_PROOFREAD_RULES + 50 }, (_, i) =>
+      i % 2 ? { pattern: `p${i}` } : 'junk',
+    );
     const rules = transform({ proofread: stored }).proofread;
     expect(rules).toHaveLength(MAX_PROOFREAD_RULES);
     expect(rules.at(-1)).toMatchObject({ id: `rule-${2 * MAX_PROOFREAD_RULES - 1}`, order: MAX_PROOFREAD_RULES - 1 });
@@ -197,7 +261,13 @@ describe('learning languages', () => {
   it('normalises, de-duplicates and completes the entries', () => {
     const languages = migrate({
       learningLanguages: [
-        { targetLang: 'ja_JP', startedAt: 5, nativeLanguage: 'en-US', proficiencyGoal: { scheme: 'JLPT', level: 'N3' }, dailyGoal: 12.6 },
+        {
+          targetLang: 'ja_JP',
+          startedAt: 5,
+          nativeLanguage: 'en-US',
+          proficiencyGoal: { scheme: 'JLPT', level: 'N3' },
+          dailyGoal: 12.6,
+        },
         { targetLang: 'JA', startedAt: 9 },
         { targetLang: 'ko', startedAt: -1, proficiencyGoal: { scheme: 'TOPIK', level: '2' }, dailyGoal: 0 },
         { targetLang: 'zh-HK', startedAt: '', proficiencyGoal: { scheme: 'HSK', level: '9' } },
@@ -208,7 +278,13 @@ describe('learning languages', () => {
       ],
     }).learningLanguages;
     expect(languages).toEqual([
-      { targetLang: 'ja', startedAt: 5, nativeLanguage: 'en', proficiencyGoal: { scheme: 'JLPT', level: 'N3' }, dailyGoal: 13 },
+      {
+        targetLang: 'ja',
+        startedAt: 5,
+        nativeLanguage: 'en',
+        proficiencyGoal: { scheme: 'JLPT', level: 'N3' },
+        dailyGoal: 13,
+      },
       { targetLang: 'ko', startedAt: NOW, proficiencyGoal: { scheme: 'NIKL', level: '2' } },
       { targetLang: 'zh-TW', startedAt: NOW },
     ]);

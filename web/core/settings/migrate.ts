@@ -28,7 +28,9 @@ export interface LoadContext {
 
 type FieldRules = { [K in keyof SystemSettings]: (stored: unknown, context: LoadContext) => SystemSettings[K] };
 
-function booleanRule(field: { [K in keyof SystemSettings]: SystemSettings[K] extends boolean ? K : never }[keyof SystemSettings]) {
+function booleanRule(
+  field: { [K in keyof SystemSettings]: SystemSettings[K] extends boolean ? K : never }[keyof SystemSettings],
+) {
   return (stored: unknown) => coerceBoolean(stored, SETTINGS_BASE[field]);
 }
 

@@ -3,7 +3,12 @@
 import { DEFAULT_MODULE_SETTINGS, type ModuleSettings } from '../modules/modules';
 import { DEFAULT_CONTENT_TRANSFORM, type ContentTransform } from './contentTransform';
 import type { LearningLanguage } from './learningLanguages';
-import { DEFAULT_HOME_SETTINGS, DEFAULT_LIBRARY_VIEW_SETTINGS, type HomeSettings, type LibraryViewSettings } from './libraryView';
+import {
+  DEFAULT_HOME_SETTINGS,
+  DEFAULT_LIBRARY_VIEW_SETTINGS,
+  type HomeSettings,
+  type LibraryViewSettings,
+} from './libraryView';
 import { DEFAULT_READING_STATS_SETTINGS, type ReadingStatsSettings } from './readingStats';
 import { DEFAULT_RSVP_SETTINGS, type RsvpSettings } from './rsvp';
 import { DEFAULT_SCHEDULING, SRS_CARD_TYPES, type SchedulingChoice, type SrsCardType } from './srs';
@@ -97,7 +102,10 @@ export const SETTINGS_BASE: Readonly<SystemSettings> = {
 export const SETTINGS_FIELDS = Object.keys(SETTINGS_BASE) as SettingsField[];
 
 /** Fields that never leave this device. */
-export const SETTINGS_SYNC_BLACKLIST: ReadonlySet<SettingsField> = new Set<SettingsField>(['schemaVersion', 'lastOpenBooks']);
+export const SETTINGS_SYNC_BLACKLIST: ReadonlySet<SettingsField> = new Set<SettingsField>([
+  'schemaVersion',
+  'lastOpenBooks',
+]);
 
 export type SyncableSettings = Omit<SystemSettings, 'schemaVersion' | 'lastOpenBooks'>;
 

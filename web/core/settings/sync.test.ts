@@ -22,13 +22,25 @@ describe('coerceSyncableSettings', () => {
     // [received field, received value, accepted value or undefined when ignored]
     ['contentTransform', { quotes: true, proofread: [] }, undefined],
     ['contentTransform', { ...transform, proofread: 'none' }, undefined],
-    ['contentTransform', { ...transform, chineseConvert: 'bogus' }, {
-      quotes: true, whitespace: false, chineseConvert: 'off',
-      proofread: [{ id: 'rule-0', pattern: 'a', replacement: '', isRegex: false, scope: 'library', enabled: true, order: 0 }],
-    }],
+    [
+      'contentTransform',
+      { ...transform, chineseConvert: 'bogus' },
+      {
+        quotes: true,
+        whitespace: false,
+        chineseConvert: 'off',
+        proofread: [
+          { id: 'rule-0', pattern: 'a', replacement: '', isRegex: false, scope: 'library', enabled: true, order: 0 },
+        ],
+      },
+    ],
     ['modules', { workspaceProfile: 'reader' }, undefined],
     ['modules', { workspaceProfile: 1, enabledModules: [] }, undefined],
-    ['modules', { workspaceProfile: 'reader', enabledModules: ['reading', 9] }, { workspaceProfile: 'reader', enabledModules: ['reading'] }],
+    [
+      'modules',
+      { workspaceProfile: 'reader', enabledModules: ['reading', 9] },
+      { workspaceProfile: 'reader', enabledModules: ['reading'] },
+    ],
     // A malformed map is ignored: coercing it to {} would wipe every binding.
     ['customShortcuts', 'mod+k', undefined],
     ['customShortcuts', null, undefined],

@@ -28,7 +28,14 @@ export function syncableSettings(record: SystemSettings): SyncableSettings {
 // Received values of these fields are taken only as plain objects or arrays,
 // then coerced like a stored value.
 const OBJECT_FIELDS = new Set<SyncableField>([
-  'srsScheduling', 'tts', 'translationHub', 'readingStats', 'rsvp', 'libraryView', 'home', 'syncCategories',
+  'srsScheduling',
+  'tts',
+  'translationHub',
+  'readingStats',
+  'rsvp',
+  'libraryView',
+  'home',
+  'syncCategories',
 ]);
 const ARRAY_FIELDS = new Set<SyncableField>(['srsCardTypes', 'learningLanguages']);
 
@@ -62,7 +69,9 @@ function acceptField(field: SyncableField, value: unknown, now: number): Accepte
       return isMember(RATING_SHARE_CONSENTS, value) ? { ok: true, value } : REJECTED;
     case 'annotationQuickAction': {
       const action = value === 'wikipedia' ? 'dictionary' : value;
-      return isMember(ANNOTATION_QUICK_ACTIONS, action) ? { ok: true, value: coerceAnnotationQuickAction(action) } : REJECTED;
+      return isMember(ANNOTATION_QUICK_ACTIONS, action)
+        ? { ok: true, value: coerceAnnotationQuickAction(action) }
+        : REJECTED;
     }
     default:
       return typeof value === typeof SETTINGS_BASE[field] ? { ok: true, value } : REJECTED;

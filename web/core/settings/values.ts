@@ -25,7 +25,10 @@ export function safeEntries(value: PlainObject): [string, unknown][] {
 }
 
 /** Builds a string map from the entries that pass `accept`. */
-export function coerceStringMap<V>(value: unknown, accept: (key: string, entry: unknown) => entry is V): Record<string, V> {
+export function coerceStringMap<V>(
+  value: unknown,
+  accept: (key: string, entry: unknown) => entry is V,
+): Record<string, V> {
   const result: Record<string, V> = {};
   if (!isPlainObject(value)) return result;
   for (const [key, entry] of safeEntries(value)) {

@@ -161,7 +161,10 @@ describe('PostMessageTransport with a byte channel', () => {
       channelUrl = { url: 'ws://attacker.example/bytes' };
       await expect(transport.fetchBlob(tokenA)).resolves.toEqual(new Uint8Array([7]));
       await expect(transport.fetchBlob(tokenB)).resolves.toEqual(new Uint8Array([7]));
-      expect(pageFetch.mock.calls.map(([input]) => input)).toEqual([`/__bridge/blob/${tokenA}`, `/__bridge/blob/${tokenB}`]);
+      expect(pageFetch.mock.calls.map(([input]) => input)).toEqual([
+        `/__bridge/blob/${tokenA}`,
+        `/__bridge/blob/${tokenB}`,
+      ]);
       expect(sockets).toHaveLength(1);
     } finally {
       win.removeEventListener('message', reply);

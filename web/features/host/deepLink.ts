@@ -22,7 +22,10 @@ export async function getCurrentDeepLinks(client: Pick<HostClient, 'invoke'>): P
   return normalizeDeepLinks(await client.invoke(HostCommand.DeepLinkGetCurrent, {}));
 }
 
-export function onDeepLinks(client: Pick<HostClient, 'listen'>, handler: (urls: string[]) => void): Promise<UnlistenFn> {
+export function onDeepLinks(
+  client: Pick<HostClient, 'listen'>,
+  handler: (urls: string[]) => void,
+): Promise<UnlistenFn> {
   return client.listen(DEEP_LINK_EVENT, (payload) => {
     const urls = normalizeDeepLinks(payload);
     if (urls.length > 0) handler(urls);

@@ -34,7 +34,13 @@ describe('installExternalLinkHandler', () => {
     const win = dom as unknown as Window;
     const click = (target: Element, init: MouseEventInit = {}) => {
       const PageMouseEvent = dom.MouseEvent as unknown as typeof MouseEvent;
-      const event = new PageMouseEvent('click', { bubbles: true, cancelable: true, composed: true, button: 0, ...init });
+      const event = new PageMouseEvent('click', {
+        bubbles: true,
+        cancelable: true,
+        composed: true,
+        button: 0,
+        ...init,
+      });
       target.dispatchEvent(event);
       return event;
     };
@@ -61,7 +67,9 @@ describe('installExternalLinkHandler', () => {
   });
 
   it('leaves same-origin links to the router', () => {
-    const { doc, click, openUrl } = setUp(`<a id="in" href="/settings">in</a><a id="abs" href="${PAGE}/library">abs</a>`);
+    const { doc, click, openUrl } = setUp(
+      `<a id="in" href="/settings">in</a><a id="abs" href="${PAGE}/library">abs</a>`,
+    );
     for (const id of ['#in', '#abs']) expect(click(doc.querySelector(id)!).defaultPrevented).toBe(false);
     expect(openUrl).not.toHaveBeenCalled();
   });

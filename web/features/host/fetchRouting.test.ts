@@ -2,7 +2,10 @@ import { describe, expect, it, vi } from 'vitest';
 import { installFetchRouting, routeFetchInput, type FetchRoutingConfig } from './fetchRouting';
 import type { HostFetch } from './hostFetch';
 
-const CONFIG: FetchRoutingConfig = { apiBase: 'https://svc.ovra.example', storageHostSuffix: '.r2.cloudflarestorage.com' };
+const CONFIG: FetchRoutingConfig = {
+  apiBase: 'https://svc.ovra.example',
+  storageHostSuffix: '.r2.cloudflarestorage.com',
+};
 
 describe('routeFetchInput', () => {
   it.each([

@@ -17,12 +17,18 @@ describe('hostFetch request', () => {
       status: 201,
       statusText: 'Created',
       url: 'https://svc.example/api/items/7',
-      headers: [['content-type', 'application/json'], ['x-trace', 'abc']],
+      headers: [
+        ['content-type', 'application/json'],
+        ['x-trace', 'abc'],
+      ],
       chunks: ['{"id":', '7,"name":"caf', new Uint8Array([0xc3, 0xa9]), '"}'],
     });
     const response = await hostFetch(URL_A, {
       method: 'post',
-      headers: [['Authorization', 'Bearer t'], ['X-Mode', 'a']],
+      headers: [
+        ['Authorization', 'Bearer t'],
+        ['X-Mode', 'a'],
+      ],
       body: JSON.stringify({ a: 1 }),
     });
 
@@ -66,11 +72,25 @@ describe('hostFetch request', () => {
   });
 
   it.each([
-    ['URLSearchParams', () => new URLSearchParams({ q: 'a b' }), 'q=a+b', 'application/x-www-form-urlencoded;charset=UTF-8'],
+    [
+      'URLSearchParams',
+      () => new URLSearchParams({ q: 'a b' }),
+      'q=a+b',
+      'application/x-www-form-urlencoded;charset=UTF-8',
+    ],
     ['Blob', () => new Blob(['blob-bytes'], { type: 'application/epub+zip' }), 'blob-bytes', 'application/epub+zip'],
     ['Uint8Array view', () => new Uint8Array([0, 104, 105, 0]).subarray(1, 3), 'hi', null],
     ['ArrayBuffer', () => new TextEncoder().encode('raw').buffer, 'raw', null],
-    ['FormData', () => { const form = new FormData(); form.set('field', 'v'); return form; }, 'name="field"', 'multipart/form-data; boundary='],
+    [
+      'FormData',
+      () => {
+        const form = new FormData();
+        form.set('field', 'v');
+        return form;
+      },
+      'name="field"',
+      'multipart/form-data; boundary=',
+    ],
   ] as const)('sends a %s body as bytes with its implied content type', async (_name, makeBody, text, type) => {
     const { host, hostFetch } = setUp();
     await hostFetch(URL_A, { method: 'PUT', body: makeBody() as BodyInit });

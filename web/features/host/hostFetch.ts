@@ -35,11 +35,16 @@ function toHeaderPairs(headers: Headers): HeaderPairs {
 
 // Reads any fetch body into bytes and the content type it implies, so Blobs,
 // form data and streams reach the host as plain bytes.
-async function readRequestBody(body: BodyInit | null | undefined): Promise<{ bytes: Uint8Array | null; type: string | null }> {
+async function readRequestBody(
+  body: BodyInit | null | undefined,
+): Promise<{ bytes: Uint8Array | null; type: string | null }> {
   if (body === null || body === undefined) return { bytes: null, type: null };
   if (body instanceof ArrayBuffer) return { bytes: new Uint8Array(body.slice(0)), type: null };
   if (ArrayBuffer.isView(body)) {
-    return { bytes: new Uint8Array(body.buffer.slice(body.byteOffset, body.byteOffset + body.byteLength) as ArrayBuffer), type: null };
+    return {
+      bytes: new Uint8Array(body.buffer.slice(body.byteOffset, body.byteOffset + body.byteLength) as ArrayBuffer),
+      type: null,
+    };
   }
   const packed = new Response(body);
   return { bytes: new Uint8Array(await packed.arrayBuffer()), type: packed.headers.get('content-type') };
@@ -75,7 +80,11 @@ function buildResponse(
   }
   const informational = status < 200;
   const reason = /^[\t\x20-\x7e\x80-\xff]*$/.test(statusText) ? statusText : '';
-  const response = new Response(body, { status: informational ? 200 : status, statusText: reason, headers: responseHeaders });
+  const response = new Response(body, {
+    status: informational ? 200 : status,
+    statusText: reason,
+    headers: responseHeaders,
+  });
   if (informational) {
     Object.defineProperty(response, 'status', { value: status });
     Object.defineProperty(response, 'ok', { value: false });
@@ -87,7 +96,10 @@ function buildResponse(
 }
 
 // Rejects with a HostCancelledError as soon as the signal aborts.
-function abortPromise(signal: AbortSignal | null | undefined, onAbort: () => void): { promise: Promise<never>; dispose(): void } {
+function abortPromise(
+  signal: AbortSignal | null | undefined,
+  onAbort: () => void,
+): { promise: Promise<never>; dispose(): void } {
   let dispose = () => undefined as void;
   const promise = new Promise<never>((_, reject) => {
     if (!signal) return;
@@ -147,7 +159,10 @@ export function createHostFetch(client: HttpClient): HostFetch {
       const sending = client.invoke(HostCommand.HttpFetchSend, { rid: id });
       // A response that arrives after the caller gave up still holds a body
       // in the host; drop it.
-      sending.then((late) => signal?.aborted && cancel(HostCommand.HttpFetchCancelBody, late.rid), () => undefined);
+      sending.then(
+        (late) => signal?.aborted && cancel(HostCommand.HttpFetchCancelBody, late.rid),
+        () => undefined,
+      );
       reply = await Promise.race([sending, aborting.promise]);
       sent = true;
     } finally {

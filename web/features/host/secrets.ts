@@ -7,7 +7,8 @@ type Invoke = Pick<HostClient, 'invoke'>;
 const MAX_SECRET_LENGTH = 64 * 1024;
 
 function normalizeSecretName(name: string): string {
-  if (!/^[A-Za-z0-9][A-Za-z0-9:._-]{0,127}$/.test(name)) throw new TypeError(`Invalid secret name: ${name.slice(0, 64)}`);
+  if (!/^[A-Za-z0-9][A-Za-z0-9:._-]{0,127}$/.test(name))
+    throw new TypeError(`Invalid secret name: ${name.slice(0, 64)}`);
   return name;
 }
 

@@ -29,9 +29,12 @@ describe('host store files', () => {
     expect(await getHostStore(client, 'a.json')).toBeNull();
   });
 
-  it.each(['../secrets.json', '/etc/passwd', 'dir/file.json', '', '.hidden'])('refuses the file name %j', async (path) => {
-    const { client, calls } = createRecordingClient();
-    await expect(loadHostStore(client, path)).rejects.toThrow('Invalid store file name');
-    expect(calls).toEqual([]);
-  });
+  it.each(['../secrets.json', '/etc/passwd', 'dir/file.json', '', '.hidden'])(
+    'refuses the file name %j',
+    async (path) => {
+      const { client, calls } = createRecordingClient();
+      await expect(loadHostStore(client, path)).rejects.toThrow('Invalid store file name');
+      expect(calls).toEqual([]);
+    },
+  );
 });

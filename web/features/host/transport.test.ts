@@ -26,8 +26,11 @@ function startFakeBridge(answer: (request: BridgeRequest) => Answer) {
     requests.push(data);
     const reply = answer(data);
     if (reply === null) return;
-    post('result' in reply ? { ovraBridge: 'reply', id: data.id, ok: true, result: reply.result }
-      : { ovraBridge: 'reply', id: data.id, ok: false, error: reply.error });
+    post(
+      'result' in reply
+        ? { ovraBridge: 'reply', id: data.id, ok: true, result: reply.result }
+        : { ovraBridge: 'reply', id: data.id, ok: false, error: reply.error },
+    );
   };
   window.addEventListener('message', onMessage);
   return { requests, post, stop: () => window.removeEventListener('message', onMessage) };
@@ -58,7 +61,11 @@ describe('PostMessageTransport commands', () => {
     const { client } = connect(() => ({ error: { code: 'forbidden', message: 'URL not allowed: file:///x' } }));
     const failure = client.invoke('plugin:opener|open_url', { url: 'file:///x' });
     await expect(failure).rejects.toBeInstanceOf(HostError);
-    await expect(failure).rejects.toMatchObject({ name: 'HostError', code: 'forbidden', message: 'URL not allowed: file:///x' });
+    await expect(failure).rejects.toMatchObject({
+      name: 'HostError',
+      code: 'forbidden',
+      message: 'URL not allowed: file:///x',
+    });
   });
 
   it.each([
@@ -76,7 +83,9 @@ describe('PostMessageTransport commands', () => {
 
   it('rejects a reply whose result breaks the declared shape', async () => {
     const { client } = connect(() => ({ result: 'seven' }));
-    await expect(client.invoke('plugin:store|load', { path: 'a.json' })).rejects.toMatchObject({ name: 'HostReplyError' });
+    await expect(client.invoke('plugin:store|load', { path: 'a.json' })).rejects.toMatchObject({
+      name: 'HostReplyError',
+    });
   });
 
   it('ignores replies from other windows, other origins and for unknown ids', async () => {

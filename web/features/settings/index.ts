@@ -11,7 +11,12 @@ export {
   updateSystemSettings,
 } from './controllers/pageSettings';
 export { createScatteredMigration, type LegacyStorage } from './controllers/ensureScatteredMigrated';
-export { copyFieldDefault, useSyncedSetting, type SyncedSetting, type SyncedSettingOptions } from './controllers/useSyncedSetting';
+export {
+  copyFieldDefault,
+  useSyncedSetting,
+  type SyncedSetting,
+  type SyncedSettingOptions,
+} from './controllers/useSyncedSetting';
 export { detectDevice, getSystemSettingsStore } from './stores/pageSettingsStore';
 export {
   SETTINGS_DB_NAME,

@@ -55,7 +55,9 @@ Result<json> parse_command_message(std::string_view text);
 Result<void> check_arguments(const CommandSpec& spec, const json& args);
 
 // Shorthands for handlers.
-inline Error invalid_argument(std::string message) { return make_error(ErrorCode::InvalidArgument, std::move(message)); }
+inline Error invalid_argument(std::string message) {
+  return make_error(ErrorCode::InvalidArgument, std::move(message));
+}
 inline Result<json> ok_null() { return json(nullptr); }
 
 }  // namespace ovra

@@ -16,15 +16,15 @@ void http_fetch_send(CommandContext& context, const json& args, Completion done)
 
 void http_fetch_read_body(CommandContext& context, const json& args, Completion done) {
   BlobStore& downloads = context.services.downloads;
-  context.services.http.read_body(args["rid"].get<uint64_t>(),
-                                  [&downloads, done = std::move(done)](Result<std::string> chunk) {
-                                    if (!chunk.ok()) return done(chunk.error());
-                                    auto token = downloads.put(std::move(chunk).value());
-                                    if (!token) {
-                                      return done(make_error(ErrorCode::Unavailable, "Too many bodies waiting to be read"));
-                                    }
-                                    done(json{{"blob", *token}});
-                                  });
+  context.services.http.read_body(
+      args["rid"].get<uint64_t>(), [&downloads, done = std::move(done)](Result<std::string> chunk) {
+        if (!chunk.ok()) return done(chunk.error());
+        auto token = downloads.put(std::move(chunk).value());
+        if (!token) {
+          return done(make_error(ErrorCode::Unavailable, "Too many bodies waiting to be read"));
+        }
+        done(json{{"blob", *token}});
+      });
 }
 
 void bridge_byte_channel(CommandContext& context, const json&, Completion done) {

@@ -51,7 +51,10 @@ export class SectionTracker<E extends SectionEntry> {
   readonly entries = new Map<number, E>();
   private unsubscribe: (() => void)[] = [];
 
-  constructor(private host: BridgeHost, private hooks: TrackerHooks<E>) {}
+  constructor(
+    private host: BridgeHost,
+    private hooks: TrackerHooks<E>,
+  ) {}
 
   get observing(): boolean {
     return this.unsubscribe.length > 0;

@@ -39,7 +39,8 @@ export class InlineTranslation implements InlineTranslationBridge {
       },
       reset: ({ doc }) => {
         for (const el of Array.from(doc.querySelectorAll(`[${TRANSLATION_ATTR}]`))) el.remove();
-        for (const el of Array.from(doc.querySelectorAll(`.${TRANSLATION_REPLACE_CLASS}`))) el.classList.remove(TRANSLATION_REPLACE_CLASS);
+        for (const el of Array.from(doc.querySelectorAll(`.${TRANSLATION_REPLACE_CLASS}`)))
+          el.classList.remove(TRANSLATION_REPLACE_CLASS);
         removeStyle(doc, TRANSLATION_STYLE_ID);
       },
       onReset: (index) => this.onResetCb?.(index),
@@ -110,7 +111,8 @@ export class InlineTranslation implements InlineTranslationBridge {
 
   private eachInjected(fn: (span: Element, block: Element) => void) {
     for (const { doc } of this.tracker.entries.values())
-      for (const span of Array.from(doc.querySelectorAll(`[${TRANSLATION_ATTR}]`))) if (span.parentElement) fn(span, span.parentElement);
+      for (const span of Array.from(doc.querySelectorAll(`[${TRANSLATION_ATTR}]`)))
+        if (span.parentElement) fn(span, span.parentElement);
   }
 
   setBilingual(flag: boolean): void {
@@ -120,7 +122,9 @@ export class InlineTranslation implements InlineTranslationBridge {
 
   setTargetLang(lang: string): void {
     this.targetLang = typeof lang === 'string' && lang.length < 36 ? lang : null;
-    this.eachInjected((span) => (this.targetLang ? span.setAttribute('lang', this.targetLang) : span.removeAttribute('lang')));
+    this.eachInjected((span) =>
+      this.targetLang ? span.setAttribute('lang', this.targetLang) : span.removeAttribute('lang'),
+    );
   }
 
   teardown(): void {

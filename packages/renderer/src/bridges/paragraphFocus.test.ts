@@ -38,18 +38,21 @@ describe('paragraph focus steps', () => {
     { step: 'next', paragraphs: 2, move: 'scrollToAnchor', focused: 'Paragraph 1' },
     { step: 'next', paragraphs: 1, move: 'next', focused: 'Paragraph 0' },
     { step: 'prev', paragraphs: 1, move: 'prev', focused: 'Paragraph 0' },
-  ] as const)('$step over $paragraphs paragraph(s) resolves once the $move it asks for is over', async ({ step, paragraphs, move, focused }) => {
-    const { doc, host, calls, finish } = sectionOf(paragraphs);
-    const focus = new ParagraphFocus(host);
-    focus.enable();
-    let over = false;
-    const stepped = focus[step]().then(() => (over = true));
-    expect(calls).toEqual([move]);
-    expect(doc.querySelector(`[${PARAGRAPH_FOCUS_ATTR}]`)?.textContent).toBe(focused);
-    for (let i = 0; i < 5; i++) await Promise.resolve();
-    expect(over).toBe(false);
-    finish[0]?.();
-    await stepped;
-    expect(over).toBe(true);
-  });
+  ] as const)(
+    '$step over $paragraphs paragraph(s) resolves once the $move it asks for is over',
+    async ({ step, paragraphs, move, focused }) => {
+      const { doc, host, calls, finish } = sectionOf(paragraphs);
+      const focus = new ParagraphFocus(host);
+      focus.enable();
+      let over = false;
+      const stepped = focus[step]().then(() => (over = true));
+      expect(calls).toEqual([move]);
+      expect(doc.querySelector(`[${PARAGRAPH_FOCUS_ATTR}]`)?.textContent).toBe(focused);
+      for (let i = 0; i < 5; i++) await Promise.resolve();
+      expect(over).toBe(false);
+      finish[0]?.();
+      await stepped;
+      expect(over).toBe(true);
+    },
+  );
 });

@@ -75,7 +75,8 @@ export class ParagraphFocus implements ParagraphFocusBridge {
 
   private clearMarks() {
     for (const { doc } of this.host.contents())
-      for (const el of Array.from(doc.querySelectorAll(`[${PARAGRAPH_FOCUS_ATTR}]`))) el.removeAttribute(PARAGRAPH_FOCUS_ATTR);
+      for (const el of Array.from(doc.querySelectorAll(`[${PARAGRAPH_FOCUS_ATTR}]`)))
+        el.removeAttribute(PARAGRAPH_FOCUS_ATTR);
   }
 
   private focusedIn(doc: Document): Element | null {
@@ -104,13 +105,15 @@ export class ParagraphFocus implements ParagraphFocusBridge {
     else {
       if (visible) {
         const start = visible.startContainer;
-        target = paragraphs.find((p) => p.contains(start)) ?? paragraphs.find((p) => {
-          try {
-            return visible.comparePoint(p, 0) >= 0;
-          } catch {
-            return false;
-          }
-        });
+        target =
+          paragraphs.find((p) => p.contains(start)) ??
+          paragraphs.find((p) => {
+            try {
+              return visible.comparePoint(p, 0) >= 0;
+            } catch {
+              return false;
+            }
+          });
       }
       target ??= paragraphs[0];
     }
@@ -160,7 +163,8 @@ export class ParagraphFocus implements ParagraphFocusBridge {
     for (const { doc } of this.host.contents()) {
       removeStyle(doc, PARAGRAPH_FOCUS_STYLE_ID);
       doc.documentElement.classList.remove(PARAGRAPH_FOCUS_ON_CLASS);
-      for (const el of Array.from(doc.querySelectorAll(`[${PARAGRAPH_FOCUS_ATTR}]`))) el.removeAttribute(PARAGRAPH_FOCUS_ATTR);
+      for (const el of Array.from(doc.querySelectorAll(`[${PARAGRAPH_FOCUS_ATTR}]`)))
+        el.removeAttribute(PARAGRAPH_FOCUS_ATTR);
     }
   }
 }

@@ -2,7 +2,13 @@
 
 import { READING_AID_RUNS, textRuns } from '../blocks';
 import {
-  READING_AIDS_STYLE_ID, READING_AID_RT_ATTR, READING_AID_RUBY_ATTR, TONE_BASE_CLASS, TONE_CLASS_PREFIX, TONE_OFF_CLASS, TONE_PROPERTY,
+  READING_AIDS_STYLE_ID,
+  READING_AID_RT_ATTR,
+  READING_AID_RUBY_ATTR,
+  TONE_BASE_CLASS,
+  TONE_CLASS_PREFIX,
+  TONE_OFF_CLASS,
+  TONE_PROPERTY,
 } from '../markers';
 import type { ReadingAidRun, ReadingAidsBridge, SectionCallbacks, ToneColorMode } from '../bridgeTypes';
 import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost } from './host';
@@ -38,7 +44,10 @@ export class ReadingAids implements ReadingAidsBridge {
         if (!runs.length) return null;
         addStyle(doc, READING_AIDS_STYLE_ID, READING_AIDS_CSS);
         this.applyTone(doc);
-        this.callbacks.onSection?.(index, runs.map((n, runIndex) => ({ runIndex, text: n.data })));
+        this.callbacks.onSection?.(
+          index,
+          runs.map((n, runIndex) => ({ runIndex, text: n.data })),
+        );
         return { index, doc };
       },
       reset: ({ doc }) => {
@@ -76,7 +85,10 @@ export class ReadingAids implements ReadingAidsBridge {
           start: c.start,
           end: c.end,
           text: String(c.reading ?? ''),
-          className: Number.isInteger(c.tone) && (c.tone as number) >= 1 && (c.tone as number) <= 5 ? `${TONE_CLASS_PREFIX}${c.tone}` : undefined,
+          className:
+            Number.isInteger(c.tone) && (c.tone as number) >= 1 && (c.tone as number) <= 5
+              ? `${TONE_CLASS_PREFIX}${c.tone}`
+              : undefined,
         })),
         { ruby: READING_AID_RUBY_ATTR, rt: READING_AID_RT_ATTR },
       );

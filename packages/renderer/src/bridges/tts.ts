@@ -21,7 +21,10 @@ interface Box {
 /** Drops the rectangles lying over reading-aid readings. */
 export function withoutReadingRects<R extends Box>(rects: readonly R[], rtBoxes: readonly Box[]): R[] {
   return rects.filter(
-    (r) => !rtBoxes.some((b) => r.top >= b.top - 1.5 && r.bottom <= b.bottom + 1.5 && r.left < b.right + 1 && r.right > b.left - 1),
+    (r) =>
+      !rtBoxes.some(
+        (b) => r.top >= b.top - 1.5 && r.bottom <= b.bottom + 1.5 && r.left < b.right + 1 && r.right > b.left - 1,
+      ),
   );
 }
 
@@ -76,7 +79,12 @@ export class ReadAloud implements TtsBridge {
     const content = this.host.contents()[0];
     if (!content) return;
     const { TTS } = await import('foliate-js/tts.js');
-    this.tts = new TTS(content.doc, makeTextWalker(ttsNodeFilter, { pruneFragments: true }), (range: Range) => this.onSentence(range), 'sentence');
+    this.tts = new TTS(
+      content.doc,
+      makeTextWalker(ttsNodeFilter, { pruneFragments: true }),
+      (range: Range) => this.onSentence(range),
+      'sentence',
+    );
   }
 
   private setStyle(style?: unknown, color?: unknown) {
@@ -93,12 +101,16 @@ export class ReadAloud implements TtsBridge {
   private draw(range: Range) {
     const overlayer = this.overlayer();
     if (!overlayer) return;
-    const rts = Array.from(range.commonAncestorContainer.ownerDocument?.querySelectorAll(`rt, [${READING_AID_RT_ATTR}]`) ?? [])
+    const rts = Array.from(
+      range.commonAncestorContainer.ownerDocument?.querySelectorAll(`rt, [${READING_AID_RT_ATTR}]`) ?? [],
+    )
       .filter((rt) => range.intersectsNode(rt))
       .map((rt) => rt.getBoundingClientRect());
     const base = DRAWERS[this.style];
     overlayer.remove(TTS_OVERLAY_KEY);
-    overlayer.add(TTS_OVERLAY_KEY, range, (rects: OverlayRect[], opts) => base(withoutReadingRects(rects, rts), opts), { color: this.color });
+    overlayer.add(TTS_OVERLAY_KEY, range, (rects: OverlayRect[], opts) => base(withoutReadingRects(rects, rts), opts), {
+      color: this.color,
+    });
     this.drawn = range;
   }
 
@@ -118,7 +130,8 @@ export class ReadAloud implements TtsBridge {
 
   fromCurrent(): string | undefined {
     const range = this.host.lastRange();
-    if (this.tts && range && range.startContainer.ownerDocument === this.tts.doc) return this.tts.from(range) ?? this.tts.start();
+    if (this.tts && range && range.startContainer.ownerDocument === this.tts.doc)
+      return this.tts.from(range) ?? this.tts.start();
     return this.tts?.start();
   }
 

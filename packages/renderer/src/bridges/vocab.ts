@@ -19,7 +19,10 @@ interface Entry {
   runs: Text[];
 }
 
-type HighlightWindow = Window & { CSS?: { highlights?: Map<string, unknown> }; Highlight?: new (...ranges: Range[]) => unknown };
+type HighlightWindow = Window & {
+  CSS?: { highlights?: Map<string, unknown> };
+  Highlight?: new (...ranges: Range[]) => unknown;
+};
 
 export class VocabColouring implements VocabBridge {
   private callbacks: SectionCallbacks = {};
@@ -31,7 +34,10 @@ export class VocabColouring implements VocabBridge {
         const runs = textRuns(doc, VOCAB_RUNS);
         if (!runs.length) return null;
         addStyle(doc, VOCAB_STYLE_ID, VOCAB_CSS);
-        this.callbacks.onSection?.(index, runs.map((n, runIndex) => ({ runIndex, text: n.data })));
+        this.callbacks.onSection?.(
+          index,
+          runs.map((n, runIndex) => ({ runIndex, text: n.data })),
+        );
         return { index, doc, runs };
       },
       reset: ({ doc }) => {

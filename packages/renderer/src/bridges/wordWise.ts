@@ -29,7 +29,10 @@ export class WordWise implements WordWiseBridge {
         const runs = textRuns(doc, GLOSS_RUNS);
         if (!runs.length) return null;
         addStyle(doc, WORD_WISE_STYLE_ID, WORD_WISE_CSS);
-        this.callbacks.onSection?.(index, runs.map((n, runIndex) => ({ runIndex, text: n.data })));
+        this.callbacks.onSection?.(
+          index,
+          runs.map((n, runIndex) => ({ runIndex, text: n.data })),
+        );
         return { index, doc };
       },
       reset: ({ doc }) => {
@@ -58,7 +61,11 @@ export class WordWise implements WordWiseBridge {
       const words = (run.words as GlossRun['words']).filter(
         (w) => typeof w.gloss === 'string' && w.gloss !== '' && node.data.slice(w.start, w.end) === w.base,
       );
-      paintRuby(node, words.map((w) => ({ start: w.start, end: w.end, text: w.gloss })), { ruby: WORD_WISE_RUBY_ATTR, rt: WORD_WISE_RT_ATTR });
+      paintRuby(
+        node,
+        words.map((w) => ({ start: w.start, end: w.end, text: w.gloss })),
+        { ruby: WORD_WISE_RUBY_ATTR, rt: WORD_WISE_RT_ATTR },
+      );
     }
   }
 

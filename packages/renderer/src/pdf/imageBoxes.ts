@@ -20,7 +20,8 @@ export interface OpCodes {
 const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];
 
 export const isMatrix = (m: unknown): m is Matrix =>
-  (Array.isArray(m) || ArrayBuffer.isView(m)) && (m as ArrayLike<unknown>).length === 6 &&
+  (Array.isArray(m) || ArrayBuffer.isView(m)) &&
+  (m as ArrayLike<unknown>).length === 6 &&
   Array.from(m as ArrayLike<unknown>).every((n) => typeof n === 'number' && Number.isFinite(n));
 
 export function multiply(a: Matrix, b: Matrix): Matrix {
@@ -34,7 +35,10 @@ export function multiply(a: Matrix, b: Matrix): Matrix {
   ];
 }
 
-const apply = (m: Matrix, x: number, y: number): [number, number] => [x * m[0] + y * m[2] + m[4], x * m[1] + y * m[3] + m[5]];
+const apply = (m: Matrix, x: number, y: number): [number, number] => [
+  x * m[0] + y * m[2] + m[4],
+  x * m[1] + y * m[3] + m[5],
+];
 
 const MAX_OPS = 500_000;
 
@@ -49,7 +53,12 @@ export function imageBoxes(
   let current: Matrix = isMatrix(viewport.transform) ? (Array.from(viewport.transform) as Matrix) : IDENTITY;
   const stack: Matrix[] = [];
   const boxes: ImageBox[] = [];
-  const paints = new Set([ops.paintImageXObject, ops.paintInlineImageXObject, ops.paintImageMaskXObject, ops.paintImageXObjectRepeat]);
+  const paints = new Set([
+    ops.paintImageXObject,
+    ops.paintInlineImageXObject,
+    ops.paintImageMaskXObject,
+    ops.paintImageXObjectRepeat,
+  ]);
   const n = Math.min(fnArray.length, MAX_OPS);
   for (let i = 0; i < n; i++) {
     const fn = fnArray[i];

@@ -77,7 +77,13 @@ async function recordImageBoxes(pdfjs: PdfJs, page: PDFPageProxy, doc: Document)
   }
 }
 
-async function renderPage(pdfjs: PdfJs, page: PDFPageProxy, doc: Document, scale: number, boxesDone: { done: boolean }) {
+async function renderPage(
+  pdfjs: PdfJs,
+  page: PDFPageProxy,
+  doc: Document,
+  scale: number,
+  boxesDone: { done: boolean },
+) {
   const dpr = globalThis.devicePixelRatio || 1;
   const viewport: PageViewport = page.getViewport({ scale: scale * dpr });
   const canvas = doc.createElement('canvas');

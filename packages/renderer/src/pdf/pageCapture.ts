@@ -10,7 +10,9 @@ function storedImageBoxes(doc: Document): ImageBox[] {
   try {
     const raw = JSON.parse(doc.documentElement.getAttribute(PDF_IMAGES_ATTR) ?? '[]');
     if (!Array.isArray(raw)) return [];
-    return raw.filter((b) => b && [b.x, b.y, b.w, b.h].every((n) => typeof n === 'number' && Number.isFinite(n))).map(({ x, y, w, h }) => ({ x, y, w, h }));
+    return raw
+      .filter((b) => b && [b.x, b.y, b.w, b.h].every((n) => typeof n === 'number' && Number.isFinite(n)))
+      .map(({ x, y, w, h }) => ({ x, y, w, h }));
   } catch {
     return [];
   }
@@ -37,7 +39,10 @@ export function visiblePdfPages(pages: readonly DisplayedPage[], currentIndex: n
         spans.push({ text, x: b.left - c.left, y: b.top - c.top, w: b.width, h: b.height });
       }
       out.push({
-        key: pdfPageKey(spans.map((s) => s.text), currentIndex),
+        key: pdfPageKey(
+          spans.map((s) => s.text),
+          currentIndex,
+        ),
         rect: { x: frame.left + c.left * sx, y: frame.top + c.top * sy, width: c.width * sx, height: c.height * sy },
         width: c.width,
         height: c.height,
@@ -51,11 +56,17 @@ export function visiblePdfPages(pages: readonly DisplayedPage[], currentIndex: n
   return out;
 }
 
-export function pdfCanvasFor(pages: readonly DisplayedPage[], currentIndex: number, key: string): HTMLCanvasElement | null {
+export function pdfCanvasFor(
+  pages: readonly DisplayedPage[],
+  currentIndex: number,
+  key: string,
+): HTMLCanvasElement | null {
   const snaps = visiblePdfPages(pages, currentIndex);
   const i = snaps.findIndex((s) => s.key === key);
   if (i < 0) return null;
-  const withCanvas = pages.filter(({ doc }) => doc.querySelector('#canvas canvas') && doc.querySelector('.textLayer') && frameBox(doc)?.width);
+  const withCanvas = pages.filter(
+    ({ doc }) => doc.querySelector('#canvas canvas') && doc.querySelector('.textLayer') && frameBox(doc)?.width,
+  );
   return (withCanvas[i]?.doc.querySelector('#canvas canvas') as HTMLCanvasElement | null) ?? null;
 }
 
@@ -69,8 +80,13 @@ export const canvasBlob = (canvas: HTMLCanvasElement): Promise<Blob | null> =>
   });
 
 /** A crop of a canvas; region fractions are multiplied by its size and rounded. */
-export function cropRect(width: number, height: number, region: ImageBox): { x: number; y: number; w: number; h: number } | null {
-  if (![region?.x, region?.y, region?.w, region?.h].every((n) => typeof n === 'number' && Number.isFinite(n))) return null;
+export function cropRect(
+  width: number,
+  height: number,
+  region: ImageBox,
+): { x: number; y: number; w: number; h: number } | null {
+  if (![region?.x, region?.y, region?.w, region?.h].every((n) => typeof n === 'number' && Number.isFinite(n)))
+    return null;
   const x = Math.round(region.x * width);
   const y = Math.round(region.y * height);
   const w = Math.round(region.w * width);

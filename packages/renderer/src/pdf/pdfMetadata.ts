@@ -14,12 +14,18 @@ export function pdfDateToText(raw: unknown): string | undefined {
   if (typeof raw !== 'string') return undefined;
   const m = CREATION_DATE.exec(raw);
   if (!m) return undefined;
-  return m.slice(1).filter((x) => x !== undefined).join('-');
+  return m
+    .slice(1)
+    .filter((x) => x !== undefined)
+    .join('-');
 }
 
 export function splitKeywords(raw: unknown): string[] | undefined {
   if (typeof raw !== 'string') return undefined;
-  const list = raw.split(/[,;]\s*/).map((s) => s.trim()).filter((s) => s !== '');
+  const list = raw
+    .split(/[,;]\s*/)
+    .map((s) => s.trim())
+    .filter((s) => s !== '');
   return list.length ? list : undefined;
 }
 

@@ -8,7 +8,13 @@ import { cpSync, existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { DEFAULT_PDF_RESOURCE_PATH, PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames.mjs';
+import {
+  DEFAULT_PDF_RESOURCE_PATH,
+  PDF_CMAPS,
+  PDF_LAYER_STYLES,
+  PDF_STANDARD_FONTS,
+  PDF_WORKER,
+} from './resourceNames.mjs';
 
 export { DEFAULT_PDF_RESOURCE_PATH };
 

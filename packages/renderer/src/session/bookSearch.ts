@@ -7,7 +7,13 @@ import type { OverlayManager } from '../overlays';
 import { groupSearchResults, type RawSearchItem } from '../searchResults';
 import type { SearchOptions, SearchResultGroup } from '../types';
 
-async function* rawSearch(engine: BookEngine, overlays: OverlayManager, locale: string, query: string, opts: SearchOptions): AsyncGenerator<RawSearchItem> {
+async function* rawSearch(
+  engine: BookEngine,
+  overlays: OverlayManager,
+  locale: string,
+  query: string,
+  opts: SearchOptions,
+): AsyncGenerator<RawSearchItem> {
   const { book } = engine;
   const { searchMatcher } = await import('foliate-js/search.js');
   const matcher = searchMatcher(makeTextWalker(searchNodeFilter) as never, {
@@ -20,8 +26,14 @@ async function* rawSearch(engine: BookEngine, overlays: OverlayManager, locale: 
     if (only !== null && index !== only) continue;
     const doc = await engine.createDocument(index);
     if (!doc) continue;
-    const hits = Array.from(matcher(doc, query), ({ range, excerpt }) => ({ cfi: cfiFor(book, index, range), excerpt }));
-    overlays.setSearchHits(index, hits.map((h) => h.cfi));
+    const hits = Array.from(matcher(doc, query), ({ range, excerpt }) => ({
+      cfi: cfiFor(book, index, range),
+      excerpt,
+    }));
+    overlays.setSearchHits(
+      index,
+      hits.map((h) => h.cfi),
+    );
     if (only !== null) yield* hits;
     else {
       yield { progress: (index + 1) / book.sections.length };

@@ -35,13 +35,28 @@ export interface BookSession {
 /** The handle's members that differ between reflowable, fixed-layout and PDF books. */
 export type LayoutParts = Pick<
   BookHandle,
-  | 'setConfig' | 'selectReadingWord' | 'stepWordCursor' | 'extractText' | 'extractSectionBlocks' | 'cfisForSection'
-  | 'setMangaLayout' | 'getCurrentPageImage' | 'getComicPageBlobs' | 'getComicPageRects' | 'getVisibleComicPages'
-  | 'getVisiblePdfPages' | 'getPdfPageImage' | 'getPdfPageRegionImage'
+  | 'setConfig'
+  | 'selectReadingWord'
+  | 'stepWordCursor'
+  | 'extractText'
+  | 'extractSectionBlocks'
+  | 'cfisForSection'
+  | 'setMangaLayout'
+  | 'getCurrentPageImage'
+  | 'getComicPageBlobs'
+  | 'getComicPageRects'
+  | 'getVisibleComicPages'
+  | 'getVisiblePdfPages'
+  | 'getPdfPageImage'
+  | 'getPdfPageRegionImage'
 >;
 
 /** Sets up what every book shares; nothing listens to the renderer yet. */
-export function createBookSession(book: RendererBook, options: OpenBookOptions, allowScript: () => boolean): BookSession {
+export function createBookSession(
+  book: RendererBook,
+  options: OpenBookOptions,
+  allowScript: () => boolean,
+): BookSession {
   const engine = new BookEngine(book);
   const events = createEmitter();
   const metadata = normalizeBookMetadata(book.metadata);
@@ -78,14 +93,21 @@ export async function startBookSession(session: BookSession, hooks: StartHooks =
   await engine.mount(options.container, hooks.setup);
   hooks.mounted?.();
   const { lastLocation } = options;
-  const restored = lastLocation !== undefined && lastLocation !== null && (await engine.goToOrReport(lastLocation, reportNavigationError));
+  const restored =
+    lastLocation !== undefined &&
+    lastLocation !== null &&
+    (await engine.goToOrReport(lastLocation, reportNavigationError));
   if (!restored) await engine.goToTextStart(reportNavigationError);
 }
 
-export const displayedPages = (engine: BookEngine): DisplayedPage[] => engine.contents().map(({ index, doc }) => ({ index, doc }));
+export const displayedPages = (engine: BookEngine): DisplayedPage[] =>
+  engine.contents().map(({ index, doc }) => ({ index, doc }));
 
 /** The handle: what every book answers alike, and `parts` for what depends on its layout. */
-export function bookHandle(session: BookSession, layout: { isFixedLayout: boolean; parts: LayoutParts; onClearSelection?(): void }): BookHandle {
+export function bookHandle(
+  session: BookSession,
+  layout: { isFixedLayout: boolean; parts: LayoutParts; onClearSelection?(): void },
+): BookHandle {
   const { book, engine, events, overlays, bridges } = session;
   const next = () => engine.renderer.next();
   const prev = () => engine.renderer.prev();

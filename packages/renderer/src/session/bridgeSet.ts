@@ -10,7 +10,10 @@ import { WordWise } from '../bridges/wordWise';
 import type { BookEngine } from '../engine';
 import type { BookHandle } from '../types';
 
-export type BridgeSet = Pick<BookHandle, 'tts' | 'inlineTranslation' | 'vocab' | 'readingAids' | 'wordWise' | 'paragraphFocus'>;
+export type BridgeSet = Pick<
+  BookHandle,
+  'tts' | 'inlineTranslation' | 'vocab' | 'readingAids' | 'wordWise' | 'paragraphFocus'
+>;
 
 function bridgeHost(engine: BookEngine, lang: string): BridgeHost {
   return {

@@ -3,7 +3,10 @@
 
 import type { LayoutParts } from './bookSession';
 
-type TextTools = Pick<LayoutParts, 'setConfig' | 'selectReadingWord' | 'stepWordCursor' | 'extractText' | 'extractSectionBlocks' | 'cfisForSection'>;
+type TextTools = Pick<
+  LayoutParts,
+  'setConfig' | 'selectReadingWord' | 'stepWordCursor' | 'extractText' | 'extractSectionBlocks' | 'cfisForSection'
+>;
 type PageTools = Pick<LayoutParts, 'setMangaLayout' | 'getCurrentPageImage'>;
 type ComicPages = Pick<LayoutParts, 'getComicPageBlobs' | 'getComicPageRects' | 'getVisibleComicPages'>;
 type PdfPages = Pick<LayoutParts, 'getVisiblePdfPages' | 'getPdfPageImage' | 'getPdfPageRegionImage'>;

@@ -57,7 +57,9 @@ export function wordSelection({ engine, events, locale }: BookSession): WordSele
     const range = engine.lastRaw?.range;
     const inDoc = range && range.startContainer.ownerDocument === content.doc;
     const body = content.doc.body ?? content.doc.documentElement;
-    const found = inDoc ? wordFrom(content.doc, range.startContainer, range.startOffset, locale) : wordFrom(content.doc, body, 0, locale);
+    const found = inDoc
+      ? wordFrom(content.doc, range.startContainer, range.startOffset, locale)
+      : wordFrom(content.doc, body, 0, locale);
     return selectWord(found, content.doc, content.index);
   };
 

@@ -128,10 +128,13 @@ ${names.map((n, i) => `<item id="ch${i + 1}" href="${n}" media-type="application
 ${names.map((_, i) => `<itemref idref="ch${i + 1}"/>`).join('\n')}
 </spine>
 </package>`;
-  const nav = xhtml('Contents', `<nav epub:type="toc"><ol>
+  const nav = xhtml(
+    'Contents',
+    `<nav epub:type="toc"><ol>
 ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.title}</a></li>`).join('\n')}
 </ol></nav>
-<nav epub:type="landmarks"><ol><li><a epub:type="bodymatter" href="${names[0]}">Start</a></li></ol></nav>`);
+<nav epub:type="landmarks"><ol><li><a epub:type="bodymatter" href="${names[0]}">Start</a></li></ol></nav>`,
+  );
   const entries: ZipEntry[] = [
     { name: 'mimetype', data: 'application/epub+zip' },
     { name: 'META-INF/container.xml', data: CONTAINER },
@@ -178,7 +181,10 @@ export function makeEpub2(): Uint8Array {
     { name: 'OEBPS/content.opf', data: opf },
     { name: 'OEBPS/toc.ncx', data: ncx },
     { name: 'OEBPS/cover.png', data: makePng(4, 6, [10, 120, 10]) },
-    { name: 'OEBPS/ch1.html', data: xhtml('Eins', '<p>Der erste Absatz des Buches.</p><p>Noch ein Satz hier.</p>', 'de') },
+    {
+      name: 'OEBPS/ch1.html',
+      data: xhtml('Eins', '<p>Der erste Absatz des Buches.</p><p>Noch ein Satz hier.</p>', 'de'),
+    },
     { name: 'OEBPS/ch2.html', data: xhtml('Zwei', '<p>Das zweite Kapitel.</p>', 'de') },
   ]);
 }
@@ -213,12 +219,16 @@ export const makeFbz = (): Uint8Array => writeZip([{ name: 'book.fb2', data: mak
 /** A comic archive of `pages` solid-colour images, stored out of order on purpose. */
 export function makeCbz(pages = 3): Uint8Array {
   const entries: ZipEntry[] = [];
-  for (let i = pages; i >= 1; i--) entries.push({ name: `page${String(i).padStart(2, '0')}.png`, data: makePng(60, 90, [i * 60, 80, 200]) });
+  for (let i = pages; i >= 1; i--)
+    entries.push({ name: `page${String(i).padStart(2, '0')}.png`, data: makePng(60, 90, [i * 60, 80, 200]) });
   entries.push({ name: 'ComicInfo.xml', data: '<ComicInfo><Title>Comic</Title></ComicInfo>' });
   return writeZip(entries);
 }
 
-const WORDS = 'lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt ut labore et dolore magna aliqua'.split(' ');
+const WORDS =
+  'lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt ut labore et dolore magna aliqua'.split(
+    ' ',
+  );
 
 /** A long book of `chapters` chapters of `paragraphs` paragraphs, deterministic text. */
 export function makeLongEpub(chapters: number, paragraphs: number, wordsPerParagraph = 60): Uint8Array {

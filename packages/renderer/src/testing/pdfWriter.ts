@@ -33,7 +33,9 @@ export function makePdf(spec: PdfSpec = DEFAULT_PDF): Uint8Array {
   const dests = add('');
   const font = add('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>');
   const imageData = '\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00';
-  const image = add(`<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length ${imageData.length} >>\nstream\n${imageData}\nendstream`);
+  const image = add(
+    `<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length ${imageData.length} >>\nstream\n${imageData}\nendstream`,
+  );
   const pageRefs: number[] = [];
   for (const p of spec.pages) {
     let content = '';
@@ -44,7 +46,9 @@ export function makePdf(spec: PdfSpec = DEFAULT_PDF): Uint8Array {
       ? ` /Annots [<< /Type /Annot /Subtype /Link /Rect [72 710 400 750] /Border [0 0 0] /A << /S /URI /URI (${esc(p.link)}) >> >>]`
       : '';
     pageRefs.push(
-      add(`<< /Type /Page /Parent ${pages} 0 R /MediaBox [0 0 612 792] /Contents ${stream} 0 R /Resources << /Font << /F1 ${font} 0 R >> /XObject << /Im1 ${image} 0 R >> >>${annots} >>`),
+      add(
+        `<< /Type /Page /Parent ${pages} 0 R /MediaBox [0 0 612 792] /Contents ${stream} 0 R /Resources << /Font << /F1 ${font} 0 R >> /XObject << /Im1 ${image} 0 R >> >>${annots} >>`,
+      ),
     );
   }
   const first = pageRefs[0] ?? 0;
@@ -53,11 +57,17 @@ export function makePdf(spec: PdfSpec = DEFAULT_PDF): Uint8Array {
   const item2 = objects.length + 2;
   add(`<< /Title (Start) /Parent ${outlines} 0 R /Dest [${first} 0 R /Fit] /Next ${item2} 0 R >>`);
   add(`<< /Title (Chapter Two) /Parent ${outlines} 0 R /Dest (chap2) /Prev ${item1} 0 R >>`);
-  objects[catalog - 1] = `<< /Type /Catalog /Pages ${pages} 0 R /Outlines ${outlines} 0 R /Names << /Dests ${dests} 0 R >> >>`;
-  objects[pages - 1] = `<< /Type /Pages /Kids [${pageRefs.map((r) => `${r} 0 R`).join(' ')}] /Count ${pageRefs.length} >>`;
+  objects[catalog - 1] =
+    `<< /Type /Catalog /Pages ${pages} 0 R /Outlines ${outlines} 0 R /Names << /Dests ${dests} 0 R >> >>`;
+  objects[pages - 1] =
+    `<< /Type /Pages /Kids [${pageRefs.map((r) => `${r} 0 R`).join(' ')}] /Count ${pageRefs.length} >>`;
   objects[outlines - 1] = `<< /Type /Outlines /First ${item1} 0 R /Last ${item2} 0 R /Count 2 >>`;
   objects[dests - 1] = `<< /Names [(chap2) [${second} 0 R /Fit]] >>`;
-  const info = add(`<< ${Object.entries(spec.info ?? {}).map(([k, v]) => `/${k} (${esc(v)})`).join(' ')} >>`);
+  const info = add(
+    `<< ${Object.entries(spec.info ?? {})
+      .map(([k, v]) => `/${k} (${esc(v)})`)
+      .join(' ')} >>`,
+  );
 
   let out = '%PDF-1.4\n%\xe2\xe3\xcf\xd3\n';
   const offsets: number[] = [];

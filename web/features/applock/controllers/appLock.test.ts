@@ -57,12 +57,18 @@ describe('app-lock page flow', () => {
     );
 
   it('sets a PIN after confirming it', () => {
-    const r = run(initialAppLockState(false), [['1234', false], ['1234', false]]);
+    const r = run(initialAppLockState(false), [
+      ['1234', false],
+      ['1234', false],
+    ]);
     expect(r).toMatchObject({ effects: ['none', 'store-pin'], finished: true });
   });
 
   it('starts over with a notice when the confirmation differs', () => {
-    const r = run(initialAppLockState(false), [['1234', false], ['4321', false]]);
+    const r = run(initialAppLockState(false), [
+      ['1234', false],
+      ['4321', false],
+    ]);
     expect(r).toMatchObject({ state: { step: 'enter-new', notice: 'applock.mismatch' }, finished: false });
     expect(r.state.pending).toBeUndefined();
   });
@@ -70,7 +76,11 @@ describe('app-lock page flow', () => {
   it('changes the PIN only after the current one', () => {
     const start: AppLockFlowState = { step: 'verify-change' };
     expect(run(start, [['0000', false]]).state).toEqual({ step: 'verify-change', notice: 'applock.wrong' });
-    const r = run(start, [['1111', true], ['2222', false], ['2222', false]]);
+    const r = run(start, [
+      ['1111', true],
+      ['2222', false],
+      ['2222', false],
+    ]);
     expect(r).toMatchObject({ effects: ['none', 'none', 'store-pin'], finished: true });
   });
 

@@ -45,7 +45,11 @@ export function PinPad({ onComplete, disabled = false }: PinPadProps) {
 
   return (
     <div className={styles.pad}>
-      <div className={styles.dots} aria-label={text('applock.entered', { n: pin.length, total: PIN_LENGTH })} role="img">
+      <div
+        className={styles.dots}
+        aria-label={text('applock.entered', { n: pin.length, total: PIN_LENGTH })}
+        role="img"
+      >
         {Array.from({ length: PIN_LENGTH }, (_, i) => (
           // biome-ignore lint/suspicious/noArrayIndexKey: a dot is its position in the PIN
           <span key={i} className={i < pin.length ? `${styles.dot} ${styles.filled}` : styles.dot} />

@@ -1,6 +1,12 @@
 import { pbkdf2Sync } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
-import { APPLOCK_STORAGE_KEY, PinNotStoredError, constantTimeEqual, createPinStore, resolveAppLockRecord } from './pinStore';
+import {
+  APPLOCK_STORAGE_KEY,
+  PinNotStoredError,
+  constantTimeEqual,
+  createPinStore,
+  resolveAppLockRecord,
+} from './pinStore';
 
 function memoryStorage(): Storage {
   const map = new Map<string, string>();
@@ -18,7 +24,8 @@ function memoryStorage(): Storage {
 
 const SALT = Buffer.alloc(16, 7).toString('base64');
 const HASH = 'ab'.repeat(32);
-const record = (over: Record<string, unknown>) => JSON.stringify({ saltB64: SALT, hashHex: HASH, iterations: 100_000, ...over });
+const record = (over: Record<string, unknown>) =>
+  JSON.stringify({ saltB64: SALT, hashHex: HASH, iterations: 100_000, ...over });
 
 describe('PIN store', () => {
   it('stores a PBKDF2-HMAC-SHA-256 hash of the PIN and verifies against it', async () => {
@@ -68,11 +75,16 @@ describe('PIN store', () => {
 
   it.each<[string, () => Storage | undefined]>([
     ['no storage at all', () => undefined],
-    ['a storage that refuses writes', () => {
-      const storage = memoryStorage();
-      storage.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
-      return storage;
-    }],
+    [
+      'a storage that refuses writes',
+      () => {
+        const storage = memoryStorage();
+        storage.setItem = () => {
+          throw new DOMException('full', 'QuotaExceededError');
+        };
+        return storage;
+      },
+    ],
     ['a storage that keeps nothing', () => ({ ...memoryStorage(), setItem: () => undefined, getItem: () => null })],
   ])('reports a PIN it could not keep in %s', async (_name, makeStorage) => {
     const broken = makeStorage();
@@ -83,13 +95,19 @@ describe('PIN store', () => {
     const storage = memoryStorage();
     const store = createPinStore(() => storage);
     await store.setPin('1111');
-    storage.setItem = () => { throw new Error('denied'); };
+    storage.setItem = () => {
+      throw new Error('denied');
+    };
     await expect(store.setPin('2222')).rejects.toThrow(PinNotStoredError);
     expect(await store.verifyPin('1111')).toBe(true);
   });
 
   it('treats unavailable storage as no PIN', () => {
-    const throwing = { getItem: () => { throw new Error('denied'); } } as unknown as Storage;
+    const throwing = {
+      getItem: () => {
+        throw new Error('denied');
+      },
+    } as unknown as Storage;
     expect(createPinStore(() => throwing).isPinSet()).toBe(false);
     expect(createPinStore(() => undefined).isPinSet()).toBe(false);
   });

@@ -47,7 +47,8 @@ export function resolveAppLockRecord(raw: string | null): AppLockRecord | undefi
   if (!value || typeof value !== 'object' || Array.isArray(value)) return undefined;
   const { saltB64, hashHex, iterations } = value as Record<string, unknown>;
   if (typeof saltB64 !== 'string' || typeof hashHex !== 'string' || typeof iterations !== 'number') return undefined;
-  if (!Number.isInteger(iterations) || iterations < MIN_PIN_ITERATIONS || iterations > MAX_PIN_ITERATIONS) return undefined;
+  if (!Number.isInteger(iterations) || iterations < MIN_PIN_ITERATIONS || iterations > MAX_PIN_ITERATIONS)
+    return undefined;
   if (!/^[0-9a-f]{64}$/.test(hashHex)) return undefined;
   const salt = fromBase64(saltB64);
   if (!salt || salt.length === 0 || salt.length > 64) return undefined;

@@ -24,7 +24,16 @@ export interface AppShellProps {
 
 // The frame of every page: skip link, sticky header, the main column and,
 // on narrow windows, the bottom bar.
-export function AppShell({ active, title, actions, headerContent, subnav, back, width = 'default', children }: AppShellProps) {
+export function AppShell({
+  active,
+  title,
+  actions,
+  headerContent,
+  subnav,
+  back,
+  width = 'default',
+  children,
+}: AppShellProps) {
   const text = useText();
   const navigate = useNavigate();
   const hasHeader = title !== undefined || actions !== undefined || subnav !== undefined || back !== undefined;

@@ -14,12 +14,7 @@ export function BottomBar({ active }: { active?: ShellActive }) {
   return (
     <nav className={styles.bar} aria-label={text('nav.primary')} data-ovra-bottom-bar="">
       {dests.map((d) => (
-        <Link
-          key={d.id}
-          to={d.href}
-          className={styles.item}
-          aria-current={d.id === active ? 'page' : undefined}
-        >
+        <Link key={d.id} to={d.href} className={styles.item} aria-current={d.id === active ? 'page' : undefined}>
           <span className={styles.glyph}>
             <Icon name={d.icon} size={22} />
           </span>

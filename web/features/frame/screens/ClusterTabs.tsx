@@ -19,9 +19,17 @@ export function ClusterTabs({ cluster, active, className }: ClusterTabsProps) {
   const tabs = CLUSTERS[cluster].filter((tab) => destVisible(tab, settings));
   if (tabs.length <= 1) return null;
   return (
-    <nav className={className ? `${styles.tabs} ${className}` : styles.tabs} aria-label={text(CLUSTER_LABEL_KEYS[cluster])}>
+    <nav
+      className={className ? `${styles.tabs} ${className}` : styles.tabs}
+      aria-label={text(CLUSTER_LABEL_KEYS[cluster])}
+    >
       {tabs.map((tab) => (
-        <Link key={tab.href} to={tab.href} className={styles.tab} aria-current={tab.href === active ? 'page' : undefined}>
+        <Link
+          key={tab.href}
+          to={tab.href}
+          className={styles.tab}
+          aria-current={tab.href === active ? 'page' : undefined}
+        >
           {text(tab.labelKey)}
         </Link>
       ))}

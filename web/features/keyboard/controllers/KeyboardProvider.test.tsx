@@ -22,7 +22,9 @@ function Use({ hook }: { hook: () => unknown }) {
 
 it('refuses useReaderActions outside its provider', () => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  expect(() => render(<Use hook={useReaderActions} />)).toThrow('useReaderActions must be used within ReaderCommandsProvider');
+  expect(() => render(<Use hook={useReaderActions} />)).toThrow(
+    'useReaderActions must be used within ReaderCommandsProvider',
+  );
   vi.restoreAllMocks();
 });
 

@@ -1,11 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useLocation, useNavigate } from 'react-router';
-import {
-  detectPlatform,
-  isBareModifier,
-  matchesChord,
-  type CustomShortcuts,
-} from '../../../core/keyboard/chords';
+import { detectPlatform, isBareModifier, matchesChord, type CustomShortcuts } from '../../../core/keyboard/chords';
 import {
   PALETTE_CHORD,
   buildCommandCatalog,

@@ -36,10 +36,15 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
   const groups = useMemo(() => groupCommandsForPalette(commands), [commands]);
   const rows: Row[] = useMemo(() => {
     if (grouped) {
-      return groups.flatMap((g) => g.commands.map((command) => ({ command, title: text(command.titleKey), positions: [] })));
+      return groups.flatMap((g) =>
+        g.commands.map((command) => ({ command, title: text(command.titleKey), positions: [] })),
+      );
     }
     const titled = commands.map((command) => ({ command, title: text(command.titleKey) }));
-    return fuzzyFilter(query, titled, (r) => r.title).map(({ item, match }) => ({ ...item, positions: match.positions }));
+    return fuzzyFilter(query, titled, (r) => r.title).map(({ item, match }) => ({
+      ...item,
+      positions: match.positions,
+    }));
   }, [grouped, groups, commands, query, text]);
 
   const current = Math.min(selected, Math.max(rows.length - 1, 0));
@@ -112,7 +117,13 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
   return (
     // biome-ignore lint/a11y/noStaticElementInteractions: a press on the backdrop closes, as Escape does from the keyboard
     <div className={`${frame.overlay} ${styles.size}`} onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
-      <div className={frame.dialog} role="dialog" aria-modal="true" aria-label={text('cmd.commandPalette')} onKeyDown={onKeyDown}>
+      <div
+        className={frame.dialog}
+        role="dialog"
+        aria-modal="true"
+        aria-label={text('cmd.commandPalette')}
+        onKeyDown={onKeyDown}
+      >
         <div className={styles.searchRow}>
           <Icon name="search" size={20} className={styles.searchIcon} />
           <input
@@ -134,7 +145,13 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
             }}
           />
         </div>
-        <div ref={listRef} id="ovra-palette-list" role="listbox" aria-label={text('cmd.paletteLabel')} className={styles.list}>
+        <div
+          ref={listRef}
+          id="ovra-palette-list"
+          role="listbox"
+          aria-label={text('cmd.paletteLabel')}
+          className={styles.list}
+        >
           {rows.length === 0 && <p className={styles.empty}>{text('cmd.noResults')}</p>}
           {grouped ? (
             <div className={styles.groups}>
@@ -143,7 +160,11 @@ export function CommandPalette({ commands, activeHref, onRun, onClose }: Command
                   key={group.key}
                   role="group"
                   aria-labelledby={`ovra-group-${group.key}`}
-                  className={group.key === 'cmd.section.settings' || group.key === 'cmd.section.reading' ? `${styles.group} ${styles.span}` : styles.group}
+                  className={
+                    group.key === 'cmd.section.settings' || group.key === 'cmd.section.reading'
+                      ? `${styles.group} ${styles.span}`
+                      : styles.group
+                  }
                   data-group={group.key}
                 >
                   <div id={`ovra-group-${group.key}`} className={styles.groupTitle}>

@@ -150,7 +150,11 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
           />
         </div>
         <p className={styles.status} role="status" aria-live="polite">
-          {recording ? (conflict ? text('cmd.conflictWith', { title: conflictTitle ?? '' }) : text('cmd.recordingHint')) : ''}
+          {recording
+            ? conflict
+              ? text('cmd.conflictWith', { title: conflictTitle ?? '' })
+              : text('cmd.recordingHint')
+            : ''}
         </p>
         <div className={styles.body}>
           {shown.length === 0 && <p className={styles.empty}>{text('cmd.noResults')}</p>}
@@ -177,7 +181,13 @@ export function ShortcutReference({ commands, custom, platform, onChange, onClos
                         {entry.rebindable ? (
                           <button
                             type="button"
-                            className={[styles.chord, isRecording && styles.recording, !entry.chord && !isRecording && styles.unbound].filter(Boolean).join(' ')}
+                            className={[
+                              styles.chord,
+                              isRecording && styles.recording,
+                              !entry.chord && !isRecording && styles.unbound,
+                            ]
+                              .filter(Boolean)
+                              .join(' ')}
                             aria-label={`${title}: ${chordText(entry.chord)} — ${text('cmd.rebind')}`}
                             aria-pressed={isRecording}
                             onClick={() => {

@@ -59,10 +59,16 @@ describe('ModuleSettingsProvider', () => {
   });
 
   it('keeps switches changed in two windows close together', async () => {
-    const saved: ModuleSettings = { workspaceProfile: 'custom', enabledModules: ['reading', 'study', 'academic', 'social'] };
+    const saved: ModuleSettings = {
+      workspaceProfile: 'custom',
+      enabledModules: ['reading', 'study', 'academic', 'social'],
+    };
     const { persistence, stored } = fakePersistence(Promise.resolve(saved), saved);
     // Two windows, each with the switches it loaded at start.
-    for (const [module, label] of [['academic', 'first window'], ['social', 'second window']]) {
+    for (const [module, label] of [
+      ['academic', 'first window'],
+      ['social', 'second window'],
+    ]) {
       render(
         <ModuleSettingsProvider persistence={persistence}>
           <ModulesProbe module={module} label={label} />
@@ -95,6 +101,8 @@ function Use({ hook }: { hook: () => unknown }) {
 
 it('refuses useModuleSettings outside its provider', () => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  expect(() => render(<Use hook={useModuleSettings} />)).toThrow('useModuleSettings must be used within ModuleSettingsProvider');
+  expect(() => render(<Use hook={useModuleSettings} />)).toThrow(
+    'useModuleSettings must be used within ModuleSettingsProvider',
+  );
   vi.restoreAllMocks();
 });

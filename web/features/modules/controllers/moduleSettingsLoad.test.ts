@@ -1,6 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_MODULE_SETTINGS, type ModuleSettings } from '../../../core/modules/modules';
-import { LEGACY_MODULES_STORAGE_KEY, loadInitialModuleSettings, type ModuleSettingsPersistence } from './moduleSettingsLoad';
+import {
+  LEGACY_MODULES_STORAGE_KEY,
+  loadInitialModuleSettings,
+  type ModuleSettingsPersistence,
+} from './moduleSettingsLoad';
 
 function fakeSettings(stored: ModuleSettings, imported = false) {
   const state = { stored, imported, updates: 0 };

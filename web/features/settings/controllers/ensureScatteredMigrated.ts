@@ -4,7 +4,11 @@ import type { SystemSettingsStore } from '../stores/systemSettingsStore';
 
 export type LegacyStorage = Pick<Storage, 'getItem' | 'removeItem'>;
 
-async function importScatteredSettings(store: SystemSettingsStore, storage: LegacyStorage | undefined, now: () => number) {
+async function importScatteredSettings(
+  store: SystemSettingsStore,
+  storage: LegacyStorage | undefined,
+  now: () => number,
+) {
   if (await store.getFlag('legacyScattered')) return;
   if (storage) {
     const record = await store.load();

@@ -11,7 +11,9 @@ function LocaleField({ store, ready }: { store: SystemSettingsStore; ready: () =
   return (
     <div>
       <span data-testid="value">{locale || '(system)'}</span>
-      <button type="button" onClick={() => void setLocale('it')}>italian</button>
+      <button type="button" onClick={() => void setLocale('it')}>
+        italian
+      </button>
     </div>
   );
 }

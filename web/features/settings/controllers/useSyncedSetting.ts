@@ -9,7 +9,10 @@ import { ensureScatteredMigrated } from './pageSettings';
 /** A copy of a field's default: a list entry by entry, an object one level deep. */
 export function copyFieldDefault<K extends keyof SystemSettings>(field: K): SystemSettings[K] {
   const value: unknown = SETTINGS_BASE[field];
-  if (Array.isArray(value)) return value.map((entry: unknown) => (entry && typeof entry === 'object' ? { ...entry } : entry)) as SystemSettings[K];
+  if (Array.isArray(value))
+    return value.map((entry: unknown) =>
+      entry && typeof entry === 'object' ? { ...entry } : entry,
+    ) as SystemSettings[K];
   if (value && typeof value === 'object') return { ...value } as SystemSettings[K];
   return value as SystemSettings[K];
 }

@@ -6,7 +6,7 @@ import { createSystemSettingsStore, type SystemSettingsStore } from './systemSet
 /** A coarse primary pointer counts as a mobile device; a CJK browser language sets `cjk`. */
 export function detectDevice(): DeviceDefaultsOptions {
   const coarse = typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
-  const language = typeof navigator === 'undefined' ? '' : navigator.language ?? '';
+  const language = typeof navigator === 'undefined' ? '' : (navigator.language ?? '');
   return { device: coarse ? 'mobile' : 'desktop', cjk: /^(zh|ja|ko)/i.test(language) };
 }
 

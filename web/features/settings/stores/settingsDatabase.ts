@@ -77,7 +77,10 @@ export function createSettingsConnection(factory: IDBFactory): SettingsConnectio
     close() {
       const current = pending;
       pending = null;
-      current?.then((db) => db.close(), () => undefined);
+      current?.then(
+        (db) => db.close(),
+        () => undefined,
+      );
     },
   };
 }
