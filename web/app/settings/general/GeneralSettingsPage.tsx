@@ -5,6 +5,7 @@ import { useModuleSettings } from '../../../features/modules';
 import { resolveWorkspaceProfile } from '../../../core/modules/modules';
 import { PROFILE_LABEL_KEYS } from '../../../core/modules/moduleLabels';
 import type { IconName } from '../../../core/navigation/iconNames';
+import { ROUTES } from '../../../core/routes/routes';
 import { LOCALES, LOCALE_LABELS, useI18n, type MessageKey } from '../../../i18n';
 
 const THEME_CHOICES: readonly { mode: ThemeMode; icon: IconName; labelKey: MessageKey }[] = [
@@ -62,7 +63,11 @@ export function GeneralSettingsPage() {
           label={text('settings.workspace')}
           value={text(PROFILE_LABEL_KEYS[resolveWorkspaceProfile(settings.workspaceProfile)])}
         />
-        <SettingsLink to="/settings/integrations" icon="monitor" label={text('settings.integrations')} />
+        <SettingsLink
+          to="/settings/integrations"
+          icon={ROUTES['/settings/integrations'].icon}
+          label={text(ROUTES['/settings/integrations'].titleKey)}
+        />
       </SettingsGroup>
       <SettingsGroup>
         <SettingsSwitch
