@@ -4,9 +4,7 @@
 // chunk's bytes over the host's byte channel) and counts what arrives.
 
 import { createServer } from 'node:http';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { makeTempHome } from '../e2e/host/lib/hostApp';
 import { AppSession, canDriveApp } from '../e2e/lib/webdriver';
 import { report } from './lib/report';
 
@@ -34,16 +32,8 @@ async function main(): Promise<void> {
     pump();
   });
   await new Promise<void>((resolve) => server.listen(PORT, '127.0.0.1', resolve));
-  const dir = mkdtempSync(join(tmpdir(), 'ovra-bench-'));
-  const env = {
-    ...process.env,
-    HOME: dir,
-    XDG_DATA_HOME: join(dir, 'data'),
-    XDG_CONFIG_HOME: join(dir, 'config'),
-    XDG_CACHE_HOME: join(dir, 'cache'),
-    NO_AT_BRIDGE: '1',
-  };
-  const session = await AppSession.start({ env, url: 'ovra-app://localhost/index.html' });
+  const home = makeTempHome();
+  const session = await AppSession.start({ env: home.env, url: 'ovra-app://localhost/index.html' });
   try {
     const rates: number[] = [];
     for (let run = 0; run <= RUNS; run++) {
@@ -68,7 +58,7 @@ async function main(): Promise<void> {
   } finally {
     await session.close();
     server.close();
-    rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
+    home.remove();
   }
 }
 

@@ -90,8 +90,8 @@ export class AppSession {
     });
     const base = `http://127.0.0.1:${port}`;
     try {
-      await waitForDriver(base);
-      const created = (await call(base, 'POST', '/session', {
+      await waitForDriver(driver, base);
+      const created = (await callDriver(base, 'POST', '/session', {
         capabilities: {
           alwaysMatch: {
             'webkitgtk:browserOptions': { binary: OVRA_BINARY, args: ['--automation', ...(options.args ?? [])] },
@@ -156,11 +156,12 @@ export class AppSession {
   }
 
   #call(method: string, path: string, body?: unknown): Promise<unknown> {
-    return call(this.#base, method, this.#path + path, body);
+    return callDriver(this.#base, method, this.#path + path, body);
   }
 }
 
-async function call(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+// One WebDriver call; an error answer throws with what the driver said.
+export async function callDriver(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
   const response = await fetch(base + path, {
     method,
     headers: { 'content-type': 'application/json' },
@@ -171,15 +172,24 @@ async function call(base: string, method: string, path: string, body?: unknown):
   return json.value;
 }
 
-async function waitForDriver(base: string): Promise<void> {
-  const deadline = Date.now() + 10_000;
+const DRIVER_START_MS = 30_000;
+const DRIVER_POLL_MS = 25;
+
+/**
+ * Resolves once the driver answers that it is ready for a session. It says
+ * nothing when it starts listening, so its status is asked for until then;
+ * a driver that exits, or stays silent past the deadline, fails the wait.
+ */
+export async function waitForDriver(driver: ChildProcess, base: string): Promise<void> {
+  const end = Date.now() + DRIVER_START_MS;
   for (;;) {
-    try {
-      await call(base, 'GET', '/status');
-      return;
-    } catch (error) {
-      if (Date.now() > deadline) throw error;
-      await new Promise((resolve) => setTimeout(resolve, 50));
+    const status = (await callDriver(base, 'GET', '/status').catch(() => null)) as { ready?: boolean } | null;
+    if (status && status.ready !== false) return;
+    if (driver.exitCode !== null || driver.signalCode !== null) {
+      throw new Error(`WebKitWebDriver exited (${driver.signalCode ?? driver.exitCode}) before answering at ${base}`);
     }
+    if (Date.now() > end)
+      throw new Error(`Timed out after ${DRIVER_START_MS} ms waiting for WebKitWebDriver at ${base}`);
+    await new Promise((resolve) => setTimeout(resolve, DRIVER_POLL_MS));
   }
 }

@@ -9,45 +9,13 @@ import { bundleHarness } from './bundle';
 import { PAGE_HELPERS } from './pageHelpers';
 import { startServer, type HarnessServer } from './server';
 import { DESKTOP, display, file, OVRA_BINARY, WEBDRIVER, type Requirement } from '../../lib/requirements';
-import { freePort } from '../../lib/webdriver';
+import { callDriver, freePort, waitForDriver } from '../../lib/webdriver';
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const miniBrowserAsked = (): boolean => process.env.OVRA_WEBKIT_MINIBROWSER === '1';
 
 export const webkitRequirements = (): readonly Requirement[] =>
   miniBrowserAsked() ? [file(WEBDRIVER, 'WebKitWebDriver'), file(MINIBROWSER, 'MiniBrowser'), display] : DESKTOP;
-
-const DRIVER_START_MS = 30_000;
-const DRIVER_POLL_MS = 25;
-
-/**
- * Resolves once the driver answers that it is ready for a session. It says
- * nothing when it starts listening, so its status is asked for until then;
- * a driver that exits, or stays silent past the deadline, fails the wait.
- */
-async function driverReady(
-  driver: ChildProcess,
-  status: () => Promise<{ ready?: boolean }>,
-  port: number,
-): Promise<void> {
-  const end = Date.now() + DRIVER_START_MS;
-  for (;;) {
-    if (
-      await status().then(
-        (s) => s.ready !== false,
-        () => false,
-      )
-    )
-      return;
-    if (driver.exitCode !== null || driver.signalCode !== null)
-      throw new Error(
-        `WebKitWebDriver exited (${driver.signalCode ?? driver.exitCode}) before answering on port ${port}`,
-      );
-    if (Date.now() > end)
-      throw new Error(`timed out after ${DRIVER_START_MS} ms waiting for WebKitWebDriver to answer on port ${port}`);
-    await new Promise((ok) => setTimeout(ok, DRIVER_POLL_MS));
-  }
-}
 
 export interface WebKitPage {
   /** Runs `body` (an async function body) in the page with `args`, returning its JSON result. */
@@ -62,17 +30,8 @@ export async function openWebKit(): Promise<WebKitPage> {
   const port = await freePort();
   const driver: ChildProcess = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
-  const call = async (method: string, path: string, body?: unknown) => {
-    const res = await fetch(base + path, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const json = (await res.json()) as { value: unknown };
-    if (!res.ok) throw new Error(`WebDriver ${path}: ${JSON.stringify(json.value).slice(0, 500)}`);
-    return json.value;
-  };
-  await driverReady(driver, () => call('GET', '/status') as Promise<{ ready?: boolean }>, port);
+  const call = (method: string, path: string, body?: unknown) => callDriver(base, method, path, body);
+  await waitForDriver(driver, base);
   const usingApp = !miniBrowserAsked();
   const session = (await call('POST', '/session', {
     capabilities: {
