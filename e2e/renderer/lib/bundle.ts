@@ -1,14 +1,22 @@
-// Bundles the page-side harness into one ES module with every dynamic import
-// inlined, so a page can load it from a single URL (or a blob).
+// Bundles the page-side harness into one script with every dynamic import
+// inlined, so a page can load it from a single URL, or be handed it whole.
 
 import { build } from 'esbuild';
 import { fileURLToPath } from 'node:url';
 
-export async function bundleHarness(): Promise<string> {
+/** The global a classic-script bundle assigns the harness to. */
+export const HARNESS_GLOBAL = 'harness';
+
+/**
+ * `esm` is a module served to a page; `iife` is a classic script that sets
+ * `globalThis.harness`, for pages whose policy admits no script URL of ours.
+ */
+export async function bundleHarness(format: 'esm' | 'iife' = 'esm'): Promise<string> {
   const result = await build({
     entryPoints: [fileURLToPath(new URL('./entry.ts', import.meta.url))],
     bundle: true,
-    format: 'esm',
+    format,
+    ...(format === 'iife' ? { globalName: HARNESS_GLOBAL } : {}),
     platform: 'browser',
     target: 'safari16',
     write: false,

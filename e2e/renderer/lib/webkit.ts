@@ -1,11 +1,12 @@
 // WebKitGTK driven through WebKitWebDriver. It drives our own executable
 // (the page is the app's library route, and the harness is handed over as a
-// blob module), or Debian's MiniBrowser on the same engine when
+// classic script through WebDriver, which runs it whatever the page's policy
+// admits as a script source), or Debian's MiniBrowser on the same engine when
 // OVRA_WEBKIT_MINIBROWSER=1 asks for it (the page comes from the loopback
 // harness server).
 
 import { spawn, type ChildProcess } from 'node:child_process';
-import { bundleHarness } from './bundle';
+import { bundleHarness, HARNESS_GLOBAL } from './bundle';
 import { PAGE_HELPERS } from './pageHelpers';
 import { startServer, type HarnessServer } from './server';
 import { DESKTOP, display, file, OVRA_BINARY, WEBDRIVER, type Requirement } from '../../lib/requirements';
@@ -41,7 +42,7 @@ export async function openWebKit(): Promise<WebKitPage> {
     },
   })) as { sessionId: string };
   const s = `/session/${session.sessionId}`;
-  const bundle = await bundleHarness();
+  const bundle = await bundleHarness(usingApp ? 'iife' : 'esm');
   let server: HarnessServer | null = null;
   const run = async <T>(body: string, ...args: unknown[]): Promise<T> =>
     (await call('POST', `${s}/execute/async`, {
@@ -55,10 +56,11 @@ export async function openWebKit(): Promise<WebKitPage> {
   await call('POST', `${s}/timeouts`, { script: 60_000 });
   if (usingApp) {
     await call('POST', `${s}/url`, { url: 'ovra-app://localhost/library' });
-    await run(
-      `const url = URL.createObjectURL(new Blob([args[0]], { type: 'text/javascript' })); globalThis.harness = await import(url); return true;`,
-      bundle,
-    );
+    // The bundle's `var` is local to the script WebDriver wraps it in.
+    await call('POST', `${s}/execute/sync`, {
+      script: `${bundle}\nglobalThis.${HARNESS_GLOBAL} = ${HARNESS_GLOBAL}; return true;`,
+      args: [],
+    });
   } else {
     server = await startServer(bundle);
     await call('POST', `${s}/url`, { url: server.url });
