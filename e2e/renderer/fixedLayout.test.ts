@@ -1,5 +1,6 @@
 // Fixed-layout books in a real browser: PDF pages with their layers and
-// snapshots, and comic pages with their boxes.
+// snapshots, comic pages with their boxes, and pointer input on pages shown
+// scaled.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Request, Worker } from 'playwright-core';
@@ -11,6 +12,7 @@ declare const harness: any;
 declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
 declare const freshContainer: (w?: number, h?: number) => HTMLElement;
 declare const until: <T>(probe: () => T | Promise<T>, what: string, timeoutMs?: number) => Promise<T>;
+declare const nextEvent: (book: unknown, name: string) => Promise<unknown>;
 
 let h: HarnessPage;
 beforeAll(async () => {
@@ -195,5 +197,95 @@ describe('comics', () => {
     expect(r.afterIndex).toBe(0);
     expect(r.word).toBeNull();
     expect(r.blocks).toEqual([null]);
+  });
+});
+
+/** Waits in the page for the next `event` of `globalThis.book`, around `act`, and returns its payload. */
+async function bookEvent<T>(event: string, act: () => Promise<void>): Promise<T> {
+  await h.page.evaluate((event) => {
+    (globalThis as any).awaited = nextEvent((globalThis as any).book, event);
+  }, event);
+  await act();
+  return h.page.evaluate(() => (globalThis as any).awaited);
+}
+
+describe('pointer on scaled pages', () => {
+  // Each page is sized so that fitting it into its container scales it by
+  // `scale`; the container sits away from the window's corner.
+  const KINDS = ['fixed-layout EPUB', 'comic', 'PDF'] as const;
+  const SCALES = [
+    { scale: 0.4, page: [1000, 750], container: [400, 300] },
+    { scale: 1.5, page: [400, 300], container: [600, 450] },
+  ] as const;
+  const cases = KINDS.flatMap((kind) => SCALES.map((s) => ({ kind, ...s })));
+
+  it.each(cases)('maps taps and selections on a $kind page at scale $scale', async ({ kind, page, container }) => {
+    const at = await h.page.evaluate(
+      async ({ kind, page, container }) => {
+        const { engine, fixtures, makePdf } = harness;
+        const [width, height] = page;
+        const box = freshContainer(container[0], container[1]);
+        box.style.left = '50px';
+        box.style.top = '30px';
+        const file =
+          kind === 'comic'
+            ? fileOf(
+                fixtures.writeZip([{ name: 'p1.png', data: fixtures.makePng(width, height, [40, 90, 160]) }]),
+                'c.cbz',
+              )
+            : kind === 'PDF'
+              ? fileOf(makePdf({ size: [width, height], pages: [{ text: 'Hello PDF page one' }] }), 'doc.pdf')
+              : fileOf(fixtures.makeFixedLayoutEpub({ width, height }), 'fixed.epub');
+        const docs: Document[] = [];
+        const book = await engine.openBook({
+          container: box,
+          file,
+          manga: { dir: 'ltr', spread: 'none', zoom: 'fit-page' },
+          onSectionLoad: (doc: Document) => docs.push(doc),
+        });
+        (globalThis as any).book = book;
+        const word = kind === 'PDF' ? 'PDF' : kind === 'comic' ? null : 'fixed';
+        // The page is ready once its frame has its fitted size and, with text, the text is there.
+        const doc = (await until(() => {
+          const d = docs.at(-1);
+          const frame = d?.defaultView?.frameElement?.getBoundingClientRect();
+          if (!d || !frame || Math.abs(frame.width - container[0]) > 1) return null;
+          if (word && !d.body?.textContent?.includes(word)) return null;
+          return d;
+        }, `the ${kind} page fitted into its container`)) as Document;
+        const frame = doc.defaultView!.frameElement!.getBoundingClientRect();
+        if (!word) return { x: frame.x + frame.width * 0.8, y: frame.y + frame.height * 0.5, word };
+        // Where the word shows on screen: its box in the page, scaled with the frame.
+        const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT);
+        let node = walker.nextNode() as Text | null;
+        while (node && !node.data.includes(word)) node = walker.nextNode() as Text | null;
+        const range = doc.createRange();
+        range.setStart(node!, node!.data.indexOf(word));
+        range.setEnd(node!, node!.data.indexOf(word) + word.length);
+        const r = range.getBoundingClientRect();
+        const scale = frame.width / doc.defaultView!.innerWidth;
+        return { x: frame.x + (r.x + r.width / 2) * scale, y: frame.y + (r.y + r.height / 2) * scale, word };
+      },
+      { kind, page, container },
+    );
+    const box = { x: 50, y: 30, width: container[0], height: container[1] };
+    const contains = (rect: { x: number; y: number; width: number; height: number }) =>
+      at.x >= rect.x - 1 && at.x <= rect.x + rect.width + 1 && at.y >= rect.y - 1 && at.y <= rect.y + rect.height + 1;
+
+    const tap = await bookEvent<any>('tap', () => h.page.mouse.click(at.x, at.y));
+    expect(tap.x).toBeCloseTo((at.x - box.x) / box.width, 2);
+    expect(tap.y).toBeCloseTo((at.y - box.y) / box.height, 2);
+    expect(tap.zone).toBe(tap.x < 0.375 ? 'left' : tap.x > 0.625 ? 'right' : 'center');
+    if (at.word) {
+      expect(tap.text).toBe(at.word);
+      expect(contains(tap.rect), `tap box ${JSON.stringify(tap.rect)} holds ${at.x},${at.y}`).toBe(true);
+      // A double click selects the word under it.
+      const selection = await bookEvent<any>('selection', () => h.page.mouse.dblclick(at.x, at.y));
+      expect(selection.text).toBe(at.word);
+      expect(contains(selection.rect), `selection box ${JSON.stringify(selection.rect)} holds ${at.x},${at.y}`).toBe(
+        true,
+      );
+    }
+    await h.page.evaluate(() => (globalThis as any).book.destroy());
   });
 });

@@ -126,8 +126,51 @@ describeWith(webkitRequirements(), 'WebKit', () => {
     expect(r.cfis.at(-1)).toBe(r.cfis[0]);
   });
 
-  // Last, since it replaces the book above. The app serves the PDF renderer's
-  // worker, maps and fonts itself, so no base URL is passed.
+  // This and the next replace the book above, so they come last.
+  it('maps a click on a scaled fixed-layout page to the word and zone under it', async () => {
+    // A 1000×750 page fitted into a 400×300 container is shown at 0.4.
+    const at = await w.run<{ x: number; y: number }>(`
+      book.destroy();
+      const container = freshContainer(400, 300);
+      container.style.left = '50px';
+      container.style.top = '30px';
+      const docs = [];
+      const fixed = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeFixedLayoutEpub({ width: 1000, height: 750 }), 'fixed.epub'),
+        manga: { dir: 'ltr', spread: 'none', zoom: 'fit-page' }, onSectionLoad: (doc) => docs.push(doc) });
+      globalThis.book = fixed;
+      const doc = await until(() => {
+        const d = docs.at(-1);
+        const f = d?.defaultView?.frameElement?.getBoundingClientRect();
+        return f && Math.abs(f.width - 400) <= 1 && d.body?.textContent.includes('fixed') ? d : null;
+      }, 'the page fitted into its container');
+      const node = doc.querySelector('p').firstChild;
+      const range = doc.createRange();
+      range.setStart(node, node.data.indexOf('fixed'));
+      range.setEnd(node, node.data.indexOf('fixed') + 5);
+      const r = range.getBoundingClientRect();
+      const f = doc.defaultView.frameElement.getBoundingClientRect();
+      const scale = f.width / doc.defaultView.innerWidth;
+      globalThis.tapped = nextEvent(fixed, 'tap');
+      return { x: f.x + (r.x + r.width / 2) * scale, y: f.y + (r.y + r.height / 2) * scale };`);
+    await w.click(at.x, at.y);
+    const tap = await w.run<{
+      text: string;
+      x: number;
+      y: number;
+      rect: { x: number; y: number; width: number; height: number };
+    }>(`return await globalThis.tapped;`);
+    expect(tap.text).toBe('fixed');
+    // The click lands on a whole pixel.
+    expect(tap.x).toBeCloseTo((Math.round(at.x) - 50) / 400, 2);
+    expect(tap.y).toBeCloseTo((Math.round(at.y) - 30) / 300, 2);
+    expect(tap.rect.x).toBeLessThanOrEqual(at.x);
+    expect(tap.rect.x + tap.rect.width).toBeGreaterThanOrEqual(at.x);
+    expect(tap.rect.y).toBeLessThanOrEqual(at.y);
+    expect(tap.rect.y + tap.rect.height).toBeGreaterThanOrEqual(at.y);
+  });
+
+  // The app serves the PDF renderer's worker, maps and fonts itself, so no
+  // base URL is passed.
   it('opens a PDF with its text layer, and its positions come back to the same page', async () => {
     const r = await w.run<{
       fixed: boolean;

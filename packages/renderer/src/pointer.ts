@@ -1,6 +1,6 @@
 // Pure decisions of pointer handling: drag or tap, and which zone was tapped.
 
-import type { TapZone } from './types';
+import type { Rect, TapZone } from './types';
 
 export const DRAG_THRESHOLD_PX = 10;
 const LEFT_ZONE_END = 0.375;
@@ -19,6 +19,30 @@ export function isDrag(down: Point, up: Point): boolean {
 /** Pointer position as fractions of the window; a zero size counts as 1. Not clamped. */
 export function tapFractions(p: Point, width: number, height: number): Point {
   return { x: p.x / (width || 1), y: p.y / (height || 1) };
+}
+
+/**
+ * Where a section frame's document sits in the top-level window. Fixed-layout
+ * pages scale their frame with a transform while the document inside keeps
+ * measuring in unscaled page pixels, so both an offset and a scale are needed.
+ */
+export interface FrameMapping {
+  x: number;
+  y: number;
+  scaleX: number;
+  scaleY: number;
+}
+
+export const UNMAPPED: FrameMapping = { x: 0, y: 0, scaleX: 1, scaleY: 1 };
+
+/** A point in a frame's document, in top-level coordinates. */
+export function pointToTop(p: Point, m: FrameMapping): Point {
+  return { x: m.x + p.x * m.scaleX, y: m.y + p.y * m.scaleY };
+}
+
+/** A box in a frame's document, in top-level coordinates. */
+export function rectToTop(r: Rect, m: FrameMapping): Rect {
+  return { ...pointToTop(r, m), width: r.width * m.scaleX, height: r.height * m.scaleY };
 }
 
 export function tapZone(x: number): TapZone {

@@ -2,7 +2,17 @@
 // and the word and sentence under the pointer.
 
 import { CODE_LIKE_SELECTOR, TRANSLATION_SELECTOR } from './markers';
-import { isDrag, isOnInteractive, tapFractions, tapZone, type Point } from './pointer';
+import {
+  UNMAPPED,
+  isDrag,
+  isOnInteractive,
+  pointToTop,
+  rectToTop,
+  tapFractions,
+  tapZone,
+  type FrameMapping,
+  type Point,
+} from './pointer';
 import { LETTER, sentenceAt, wordAt } from './segmenters';
 import type { Rect, SelectionRecord, TapRecord } from './types';
 
@@ -18,13 +28,23 @@ export interface SectionInputContext {
   emitTap(record: TapRecord): void;
 }
 
-/** A range's box in the top-level window: offset by its frame's position. */
+/** How `doc`'s coordinates map into the top-level window, through its frame's position and scale. */
+export function frameMapping(doc: Document | null | undefined): FrameMapping {
+  const win = doc?.defaultView;
+  const frame = win?.frameElement;
+  if (!win || !frame) return UNMAPPED;
+  const box = frame.getBoundingClientRect();
+  // The frame's window keeps its unscaled size; the frame's box is scaled.
+  const scaleX = win.innerWidth && box.width ? box.width / win.innerWidth : 1;
+  const scaleY = win.innerHeight && box.height ? box.height / win.innerHeight : 1;
+  return { x: box.x, y: box.y, scaleX, scaleY };
+}
+
+/** A range's box in the top-level window. */
 export function rangeRect(range: Range): Rect | undefined {
   const box = range.getBoundingClientRect();
   if (!box.width && !box.height) return undefined;
-  const frame = range.startContainer.ownerDocument?.defaultView?.frameElement;
-  const f = frame?.getBoundingClientRect();
-  return { x: box.x + (f?.x ?? 0), y: box.y + (f?.y ?? 0), width: box.width, height: box.height };
+  return rectToTop(box, frameMapping(range.startContainer.ownerDocument));
 }
 
 function caretAt(doc: Document, x: number, y: number): { node: Node; offset: number } | null {
@@ -70,8 +90,10 @@ function touchesTranslation(range: Range): boolean {
 }
 
 export function attachSectionInput(doc: Document, ctx: SectionInputContext, signal: AbortSignal) {
+  // Pointer travel is judged on screen, whatever the page's scale.
+  const onScreen = (e: PointerEvent) => pointToTop({ x: e.clientX, y: e.clientY }, frameMapping(doc));
   let down: Point | null = null;
-  doc.addEventListener('pointerdown', (e) => (down = { x: e.clientX, y: e.clientY }), { signal });
+  doc.addEventListener('pointerdown', (e) => (down = onScreen(e)), { signal });
   doc.addEventListener(
     'pointerup',
     (e) => {
@@ -94,23 +116,18 @@ export function attachSectionInput(doc: Document, ctx: SectionInputContext, sign
           return;
         }
       }
-      const up = { x: e.clientX, y: e.clientY };
+      const up = onScreen(e);
       if (down && isDrag(down, up)) {
         ctx.emitSelection(null);
         return;
       }
       // The renderer's frame spans every column, so the tap is measured
       // against the visible view rather than the frame's own window.
-      const frame = doc.defaultView?.frameElement?.getBoundingClientRect();
       const view = ctx.viewBox();
-      const p = tapFractions(
-        { x: up.x + (frame?.x ?? 0) - view.x, y: up.y + (frame?.y ?? 0) - view.y },
-        view.width,
-        view.height,
-      );
+      const p = tapFractions({ x: up.x - view.x, y: up.y - view.y }, view.width, view.height);
       const record: TapRecord = { zone: tapZone(p.x), x: p.x, y: p.y, onInteractive: isOnInteractive(e.target) };
       if (!record.onInteractive) {
-        const word = wordUnderPoint(doc, up.x, up.y, ctx.locale);
+        const word = wordUnderPoint(doc, e.clientX, e.clientY, ctx.locale);
         if (word) {
           record.text = word.text;
           record.sentence = word.sentence;

@@ -81,6 +81,8 @@ export interface Epub3Options {
   title?: string;
   lang?: string;
   fixedLayout?: boolean;
+  /** The fixed-layout pages' size in CSS pixels; 600×800 when not given. */
+  viewport?: { width: number; height: number };
   rtl?: boolean;
 }
 
@@ -93,7 +95,10 @@ export function makeEpub3(options: Epub3Options = {}): Uint8Array {
   const fxlMeta = options.fixedLayout
     ? '<meta property="rendition:layout">pre-paginated</meta><meta property="rendition:spread">none</meta>'
     : '';
-  const viewport = options.fixedLayout ? '<meta name="viewport" content="width=600, height=800"/>' : '';
+  const page = options.viewport ?? { width: 600, height: 800 };
+  const viewport = options.fixedLayout
+    ? `<meta name="viewport" content="width=${page.width}, height=${page.height}"/>`
+    : '';
   const opf = `<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid" prefix="rendition: http://www.idpf.org/vocab/rendition/#">
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
@@ -189,10 +194,11 @@ export function makeEpub2(): Uint8Array {
   ]);
 }
 
-export const makeFixedLayoutEpub = () =>
+export const makeFixedLayoutEpub = (viewport?: Epub3Options['viewport']) =>
   makeEpub3({
     title: 'Fixed Pages',
     fixedLayout: true,
+    viewport,
     chapters: [
       { title: 'Page One', body: '<p>First fixed page.</p>' },
       { title: 'Page Two', body: '<p>Second fixed page.</p>' },
