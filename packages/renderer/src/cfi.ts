@@ -1,6 +1,7 @@
 // EPUB CFIs computed and resolved around the bridges' injected elements.
 
 import * as CFI from 'foliate-js/epubcfi.js';
+import { logicalPoint, logicalSteps, type LogicalPoint } from './logicalText';
 import { FILTER_ACCEPT, FILTER_REJECT, FILTER_SKIP, cfiNodeFilter } from './nodeFilters';
 import type { RendererBook } from './bookTypes';
 
@@ -10,7 +11,68 @@ export const isCfi = (x: unknown): x is string => typeof x === 'string' && CFI.i
 export function cfiFor(book: RendererBook, index: number, range?: Range | null): string {
   const base = book.sections[index]?.cfi ?? CFI.fake.fromIndex(index);
   if (!range) return base;
-  return CFI.joinIndir(base, CFI.fromRange(range, cfiNodeFilter));
+  return CFI.joinIndir(base, localCfi(range));
+}
+
+interface Step {
+  index: number;
+  id?: string;
+  offset?: number;
+}
+
+/** Steps from the root element down to `el`, as the CFI library numbers them with the filter. */
+function elementSteps(el: Element): Step[] {
+  const steps: Step[] = [];
+  const root = el.ownerDocument.documentElement;
+  for (let e: Element | null = el; e && e !== root && e.parentNode; e = e.parentElement) {
+    const step = logicalSteps(e.parentNode).find((s) => s.node === e);
+    if (!step) throw new Error('element outside the counted document');
+    steps.unshift(e.id ? { index: step.index, id: e.id } : { index: step.index });
+  }
+  return steps;
+}
+
+function pointSteps(point: LogicalPoint): Step[] {
+  if ('element' in point) return elementSteps(point.element);
+  const parent = point.parent.nodeType === 1 ? elementSteps(point.parent as Element) : [];
+  return [...parent, { index: point.run.index, offset: point.offset }];
+}
+
+function endpoint(container: Node, offset: number): Step[] {
+  const point = logicalPoint(container, offset);
+  if (!point) throw new Error('a range endpoint outside the document');
+  return pointSteps(point);
+}
+
+const escapeCfi = (s: string) => s.replace(/[\^[\](),;=]/g, '^$&');
+const stepText = (steps: Step[]) =>
+  steps
+    .map(
+      ({ index, id, offset }) =>
+        `/${index}${id ? `[${escapeCfi(id)}]` : ''}${offset !== undefined && index % 2 ? `:${offset}` : ''}`,
+    )
+    .join('');
+
+/**
+ * The CFI of a range within its document, written as the CFI library writes
+ * it, but with each endpoint taken where it lies in the unpainted text: an
+ * endpoint in a ruby base counts the text pieces before it, one in a reading
+ * moves to the end of its base.
+ */
+function localCfi(range: Range): string {
+  const start = endpoint(range.startContainer, range.startOffset);
+  const end = endpoint(range.endContainer, range.endOffset);
+  const same = start.length === end.length && start.every((s, i) => stepText([s]) === stepText([end[i] as Step]));
+  if (same) return `epubcfi(${stepText(start)})`;
+  let shared = 0;
+  while (shared < Math.max(start.length, end.length)) {
+    const a = start[shared];
+    const b = end[shared];
+    if (a?.index !== b?.index || a?.offset || b?.offset) break;
+    shared++;
+  }
+  const parts = [start.slice(0, shared), start.slice(shared), end.slice(shared)];
+  return `epubcfi(${parts.map(stepText).join(',')})`;
 }
 
 export interface ResolvedCfi {

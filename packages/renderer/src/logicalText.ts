@@ -1,0 +1,110 @@
+// The section document as positions see it: injected ruby is see-through and
+// its readings are not there, so the pieces a painted text node was split
+// into join again into the one run of text it was before painting.
+
+import { FILTER_REJECT, FILTER_SKIP, cfiNodeFilter } from './nodeFilters';
+
+const isText = (n: Node): n is Text => n.nodeType === 3 || n.nodeType === 4;
+const isElement = (n: Node): n is Element => n.nodeType === 1;
+
+/** Children of `node` as positions count them: injected ruby opened, readings left out. */
+export function logicalChildren(node: Node): (Element | Text)[] {
+  const out: (Element | Text)[] = [];
+  for (const child of Array.from(node.childNodes)) {
+    if (isText(child)) out.push(child);
+    else if (isElement(child)) {
+      const kind = cfiNodeFilter(child);
+      if (kind === FILTER_SKIP) out.push(...logicalChildren(child));
+      else if (kind !== FILTER_REJECT) out.push(child);
+    }
+  }
+  return out;
+}
+
+/**
+ * A CFI step: an element at an even index, or a run of adjacent text at an
+ * odd one. Elements next to each other leave an empty odd index between them.
+ */
+export interface LogicalStep {
+  index: number;
+  node: Element | Text[];
+}
+
+export function logicalSteps(node: Node): LogicalStep[] {
+  const steps: LogicalStep[] = [];
+  let index = 0;
+  for (const child of logicalChildren(node)) {
+    const last = steps.at(-1);
+    if (isText(child) && Array.isArray(last?.node)) {
+      last.node.push(child);
+      continue;
+    }
+    // Text takes the next odd index, an element the next even one.
+    const wantOdd = isText(child);
+    index += index % 2 === (wantOdd ? 1 : 0) ? 2 : 1;
+    steps.push({ index, node: wantOdd ? [child] : (child as Element) });
+  }
+  return steps;
+}
+
+/** Where a boundary point lies: in a run of text, or at the start of an element. */
+export type LogicalPoint = { parent: Node; run: LogicalStep; offset: number } | { element: Element };
+
+/** The nearest ancestor-or-self that positions count as an element of its own. */
+function countedElement(node: Node): Node {
+  let n = node;
+  while (n.parentNode && isElement(n) && cfiNodeFilter(n) === FILTER_SKIP) n = n.parentNode;
+  return n;
+}
+
+/** Moves a point out of a reading: before and after it are the same place in the text. */
+function outOfRejected(container: Node, offset: number): [Node, number] {
+  let outer: Node | null = null;
+  for (let n: Node | null = container; n; n = n.parentNode)
+    if (isElement(n) && cfiNodeFilter(n) === FILTER_REJECT) outer = n;
+  if (!outer?.parentNode) return [container, offset];
+  return [outer.parentNode, Array.prototype.indexOf.call(outer.parentNode.childNodes, outer)];
+}
+
+const FOLLOWING = 4;
+const CONTAINED_BY = 16;
+
+/** Whether `x`, never an ancestor of the point, comes after the point (node, offset). */
+function followsPoint(x: Node, node: Node, offset: number): boolean {
+  const ref = node.childNodes[offset];
+  if (ref) return x === ref || (ref.compareDocumentPosition(x) & FOLLOWING) !== 0;
+  const pos = node.compareDocumentPosition(x);
+  return (pos & FOLLOWING) !== 0 && (pos & CONTAINED_BY) === 0;
+}
+
+function textPoint(text: Text, offset: number): LogicalPoint | null {
+  const parent = countedElement(text.parentNode as Node);
+  const run = logicalSteps(parent).find((s) => Array.isArray(s.node) && s.node.includes(text));
+  if (!run || !Array.isArray(run.node)) return null;
+  let before = 0;
+  for (const piece of run.node) {
+    if (piece === text) break;
+    before += piece.data.length;
+  }
+  return { parent, run, offset: before + offset };
+}
+
+/**
+ * The place of a boundary point in the document as positions see it. A point
+ * between nodes goes into the text next to it (the end of the text before,
+ * else the start of the text after); a point with no text beside it names
+ * the element after it, or its container.
+ */
+export function logicalPoint(container: Node, offset: number): LogicalPoint | null {
+  const [node, at] = outOfRejected(container, offset);
+  if (isText(node)) return textPoint(node, at);
+  const parent = countedElement(node);
+  const items = logicalChildren(parent);
+  const next = items.findIndex((x) => followsPoint(x, node, at));
+  const before = next < 0 ? items.at(-1) : items[next - 1];
+  const after = next < 0 ? undefined : items[next];
+  if (before && isText(before)) return textPoint(before, before.data.length);
+  if (after && isText(after)) return textPoint(after, 0);
+  if (after && isElement(after)) return { element: after };
+  return isElement(parent) ? { element: parent } : null;
+}
