@@ -47,6 +47,19 @@ export function logicalSteps(node: Node): LogicalStep[] {
   return steps;
 }
 
+/** Every run of text under `root` in document order, with the element whose step it is. */
+export function logicalRuns(root: Node): { parent: Node; index: number; nodes: Text[] }[] {
+  const runs: { parent: Node; index: number; nodes: Text[] }[] = [];
+  const visit = (parent: Node) => {
+    for (const { index, node } of logicalSteps(parent)) {
+      if (Array.isArray(node)) runs.push({ parent, index, nodes: node });
+      else visit(node);
+    }
+  };
+  visit(root);
+  return runs;
+}
+
 /** Where a boundary point lies: in a run of text, or at the start of an element. */
 export type LogicalPoint = { parent: Node; run: LogicalStep; offset: number } | { element: Element };
 
@@ -66,15 +79,12 @@ function outOfRejected(container: Node, offset: number): [Node, number] {
   return [outer.parentNode, Array.prototype.indexOf.call(outer.parentNode.childNodes, outer)];
 }
 
-const FOLLOWING = 4;
-const CONTAINED_BY = 16;
-
 /** Whether `x`, never an ancestor of the point, comes after the point (node, offset). */
-function followsPoint(x: Node, node: Node, offset: number): boolean {
+export function followsPoint(x: Node, node: Node, offset: number): boolean {
   const ref = node.childNodes[offset];
-  if (ref) return x === ref || (ref.compareDocumentPosition(x) & FOLLOWING) !== 0;
+  if (ref) return x === ref || (ref.compareDocumentPosition(x) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
   const pos = node.compareDocumentPosition(x);
-  return (pos & FOLLOWING) !== 0 && (pos & CONTAINED_BY) === 0;
+  return (pos & Node.DOCUMENT_POSITION_FOLLOWING) !== 0 && (pos & Node.DOCUMENT_POSITION_CONTAINED_BY) === 0;
 }
 
 function textPoint(text: Text, offset: number): LogicalPoint | null {

@@ -4,7 +4,7 @@
 import { cfiFor } from '../cfi';
 import { rangeRect } from '../sectionInput';
 import type { SelectionRecord } from '../types';
-import { stepWord, wordFrom, type CursorWord } from '../wordCursor';
+import { cursorRange, stepWord, wordFrom, type CursorWord } from '../wordCursor';
 import type { BookSession } from './bookSession';
 
 const CURSOR_KEEPING_REASONS = new Set(['navigation', 'selection', 'anchor']);
@@ -32,10 +32,8 @@ export function wordSelection({ engine, events, locale }: BookSession): WordSele
   };
 
   const selectWord = (found: CursorWord | null, doc: Document, index: number): SelectionRecord | null => {
-    if (!found) return null;
-    const range = doc.createRange();
-    range.setStart(found.node, found.start);
-    range.setEnd(found.node, found.end);
+    const range = found && cursorRange(doc, found);
+    if (!found || !range) return null;
     const sel = doc.getSelection();
     sel?.removeAllRanges();
     sel?.addRange(range);
@@ -66,7 +64,7 @@ export function wordSelection({ engine, events, locale }: BookSession): WordSele
   return {
     selectReadingWord,
     step(dir) {
-      if (!cursor?.node.isConnected) return selectReadingWord();
+      if (!cursor?.parent.isConnected) return selectReadingWord();
       const content = engine.contents().find((c) => c.doc === cursor?.doc);
       if (!content) return selectReadingWord();
       return selectWord(stepWord(content.doc, cursor, dir === -1 ? -1 : 1, locale), content.doc, content.index);

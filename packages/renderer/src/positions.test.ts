@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import type { RendererBook } from './bookTypes';
 import { paintRuby } from './bridges/ruby';
 import { cfiFor, resolveCfi } from './cfi';
+import { cursorRange, stepWord, wordFrom, type CursorWord } from './wordCursor';
 import { READING_AID_RT_ATTR, READING_AID_RUBY_ATTR, WORD_WISE_RT_ATTR, WORD_WISE_RUBY_ATTR } from './markers';
 
 const BOOK = { sections: [{}, { cfi: 'epubcfi(/6/4)' }] } as unknown as RendererBook;
@@ -15,14 +16,13 @@ const GLOSS = { ruby: WORD_WISE_RUBY_ATTR, rt: WORD_WISE_RT_ATTR };
 const ZH = '我学中文，你呢？';
 const RU_TAIL = ' молоко каждый день.';
 
+/** The section, afresh, in the one document whose ranges this DOM implements fully. */
 function section(): Document {
-  const doc = document.implementation.createHTMLDocument('section');
-  doc.body.innerHTML = `<h1 id="t">Title</h1><p id="zh">${ZH}</p><p id="ru">Он <b>пьёт</b>${RU_TAIL}</p>`;
-  return doc;
+  document.body.innerHTML = `<h1 id="t">Title</h1><p id="zh">${ZH}</p><p id="ru">Он <b>пьёт</b>${RU_TAIL}</p>`;
+  return document;
 }
 
-function painted(): Document {
-  const doc = section();
+function paint(doc: Document): Document {
   const zh = doc.getElementById('zh')?.firstChild as Text;
   paintRuby(
     zh,
@@ -102,16 +102,24 @@ const CASES = POINTS.flatMap((a, i) =>
 );
 
 describe('CFIs of ranges in a section with readings and glosses painted', () => {
+  /** The unpainted text between two points given as paragraph and offset. */
+  const TEXT = { zh: ZH, ru: RU_TAIL };
+  const between = ([p, a]: [string, number], [q, b]: [string, number]) =>
+    p === q ? TEXT[p as 'zh'].slice(a, b) : `${ZH.slice(a)}Он пьёт${RU_TAIL.slice(0, b)}`;
+
   it.each(CASES)('$name', ({ start, end }) => {
-    const clean = section();
-    const expected = cfiFor(BOOK, 1, rangeOf(clean, cleanPoint(clean, start.clean), cleanPoint(clean, end.clean)));
-    const doc = painted();
+    let doc = section();
+    const cleanRange = rangeOf(doc, cleanPoint(doc, start.clean), cleanPoint(doc, end.clean));
+    const expected = cfiFor(BOOK, 1, cleanRange);
+    const text = readText(cleanRange);
+    expect(text).toBe(between(start.clean, end.clean));
+
+    doc = paint(section());
     const cfi = cfiFor(BOOK, 1, rangeOf(doc, start.at(doc), end.at(doc)));
     expect(cfi).toBe(expected);
-
-    const text = readText(rangeOf(clean, cleanPoint(clean, start.clean), cleanPoint(clean, end.clean)));
     expect(readText(resolveCfi(BOOK, cfi).anchor(doc))).toBe(text);
-    expect(resolveCfi(BOOK, cfi).anchor(section()).toString()).toBe(text);
+    doc = section();
+    expect(resolveCfi(BOOK, cfi).anchor(doc).toString()).toBe(text);
   });
 
   it('writes the CFIs of the unpainted section as the CFI library does', () => {
@@ -122,5 +130,50 @@ describe('CFIs of ranges in a section with readings and glosses painted', () => 
         if (range.collapsed && a !== b) continue;
         expect(cfiFor(BOOK, 1, range)).toBe(CFI.joinIndir('epubcfi(/6/4)', CFI.fromRange(range)));
       }
+  });
+});
+
+describe('the word cursor in a section with readings and glosses painted', () => {
+  /** Every word from the start of the body, stepping forward, then back from the last. */
+  function walk(doc: Document) {
+    const seen: string[] = [];
+    const note = (w: CursorWord) => {
+      const range = cursorRange(doc, w) as Range;
+      seen.push(`${readText(range)} ${cfiFor(BOOK, 1, range)}`);
+    };
+    let w = wordFrom(doc, doc.body, 0, 'zh');
+    let last = w;
+    for (; w; w = stepWord(doc, w, 1, 'zh')) {
+      note(w);
+      last = w;
+    }
+    for (w = last && stepWord(doc, last, -1, 'zh'); w; w = stepWord(doc, w, -1, 'zh')) note(w);
+    return seen;
+  }
+
+  it('steps over the same words with the same CFIs as in the unpainted section', () => {
+    const clean = walk(section());
+    expect(clean.slice(0, 4).map((s) => s.split(' ')[0])).toEqual(['Title', '我', '学', '中文']);
+    expect(clean).toContain('молоко epubcfi(/6/4!/4/6[ru],/3:1,/3:7)');
+    expect(walk(paint(section()))).toEqual(clean);
+  });
+
+  it.each(POINTS)('starts from $name at the word the unpainted section has there', ({ at, clean }) => {
+    const text = (d: Document, w: CursorWord | null) => (w ? readText(cursorRange(d, w) as Range) : null);
+    let doc = section();
+    const expected = text(doc, wordFrom(doc, ...cleanPoint(doc, clean), 'zh'));
+    expect(expected).toBeTruthy();
+    doc = paint(section());
+    expect(text(doc, wordFrom(doc, ...at(doc), 'zh'))).toBe(expected);
+  });
+
+  it('keeps its word while readings are painted under it', () => {
+    const doc = section();
+    const word = stepWord(doc, wordFrom(doc, byId(doc, 'ru'), 0, 'ru') as CursorWord, 1, 'ru') as CursorWord;
+    expect(readText(cursorRange(doc, word) as Range)).toBe('пьёт');
+    const next = stepWord(doc, word, 1, 'ru') as CursorWord;
+    paint(doc);
+    expect(readText(cursorRange(doc, next) as Range)).toBe('молоко');
+    expect(readText(cursorRange(doc, stepWord(doc, next, 1, 'ru') as CursorWord) as Range)).toBe('каждый');
   });
 });
