@@ -198,6 +198,42 @@ describe('comics', () => {
     expect(r.word).toBeNull();
     expect(r.blocks).toEqual([null]);
   });
+
+  it('takes pages of any extension case in numbered order, with the ComicInfo metadata', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, fixtures } = harness;
+      // Each page is as wide as ten times its number, so the page shown tells which it is.
+      const page = (n: number) => fixtures.makePng(n * 10, 40, [200, 60, 60]);
+      const info = `<ComicInfo><Title>Night &amp; Day</Title><Series>Watch</Series><Number>3</Number>
+        <Writer>Ann Writer</Writer><Year>2021</Year><Month>3</Month><Genre>Noir</Genre></ComicInfo>`;
+      const zip = fixtures.writeZip([
+        { name: 'p10.png', data: page(10) },
+        { name: 'p2.PNG', data: page(2) },
+        { name: 'P1.Png', data: page(1) },
+        { name: 'meta/ComicInfo.xml', data: info },
+      ]);
+      const docs: Document[] = [];
+      const book = await engine.openBook({
+        container: freshContainer(800, 600),
+        file: fileOf(zip, 'comic.cbz'),
+        onSectionLoad: (doc: Document) => docs.push(doc),
+      });
+      const first = await until(() => docs[0]?.querySelector('img')?.naturalWidth, 'the first page image');
+      const result = { first, toc: book.toc.map((t: { label: string }) => t.label), metadata: book.metadata };
+      book.destroy();
+      return result;
+    });
+    expect(r.first).toBe(10);
+    expect(r.toc).toEqual(['P1.Png', 'p2.PNG', 'p10.png']);
+    expect(r.metadata).toEqual({
+      title: 'Night & Day',
+      author: 'Ann Writer',
+      seriesName: 'Watch',
+      seriesIndex: 3,
+      publishedDate: '2021-03',
+      subjects: ['Noir'],
+    });
+  });
 });
 
 /** Waits in the page for the next `event` of `globalThis.book`, around `act`, and returns its payload. */

@@ -84,8 +84,5 @@ declare module 'foliate-js/mobi.js' {
 declare module 'foliate-js/fb2.js' {
   export function makeFB2(blob: Blob): Promise<any>;
 }
-declare module 'foliate-js/comic-book.js' {
-  export function makeComicBook(loader: unknown, file: File): Promise<any>;
-}
 declare module 'foliate-js/paginator.js';
 declare module 'foliate-js/fixed-layout.js';

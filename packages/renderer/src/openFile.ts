@@ -5,6 +5,7 @@ import { readArchiveEntries, readArchiveEntry } from './archive';
 import { repairEpubSeries } from './epubSeries';
 import { BookOpenError } from './errors';
 import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat, type BookFormat } from './formats';
+import { typeFromName } from './imageTypes';
 import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
 
@@ -31,21 +32,6 @@ export interface OpenFileOptions {
 
 const MAX_ENTRIES = 20_000;
 
-const IMAGE_TYPES: Record<string, string> = {
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  png: 'image/png',
-  gif: 'image/gif',
-  bmp: 'image/bmp',
-  webp: 'image/webp',
-  svg: 'image/svg+xml',
-  jxl: 'image/jxl',
-  avif: 'image/avif',
-};
-
-/** The type of an archive entry when the reader asks without one (comic pages, covers). */
-export const typeFromName = (name: string): string => IMAGE_TYPES[name.split('.').pop()?.toLowerCase() ?? ''] ?? '';
-
 async function fetchFile(url: string): Promise<File> {
   const res = await fetch(url);
   if (!res.ok) throw new BookOpenError(`${res.status} ${res.statusText}`);
@@ -65,8 +51,7 @@ async function makeZipLoader(file: Blob) {
     return e ? new Blob([(await readArchiveEntry(file, e)) as BlobPart], { type: type || typeFromName(name) }) : null;
   };
   const getSize = (name: string) => map.get(name)?.uncompressedSize ?? 0;
-  const getComment = async () => '';
-  return { entries, loadText, loadBlob, getSize, getComment };
+  return { entries, loadText, loadBlob, getSize };
 }
 
 async function listFiles(entry: EntryLike, budget: { n: number }): Promise<EntryLike[]> {
@@ -135,8 +120,8 @@ export async function openBookFile(input: BookInput, options: OpenFileOptions = 
   const name = file instanceof File ? file.name : '';
   switch (await readBookFormat(file)) {
     case 'cbz': {
-      const { makeComicBook } = await import('foliate-js/comic-book.js');
-      return makeComicBook(await makeZipLoader(file), file instanceof File ? file : new File([file], name));
+      const { makeComicBook } = await import('./comicBook');
+      return makeComicBook(await makeZipLoader(file), name);
     }
     case 'fbz': {
       const loader = await makeZipLoader(file);
