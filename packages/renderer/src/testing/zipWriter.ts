@@ -1,9 +1,14 @@
-// A stored-only ZIP writer with a fixed entry order and a fixed DOS date and
-// time, so the same entries always give the same bytes.
+// A ZIP writer with a fixed entry order and a fixed DOS date and time, so the
+// same entries always give the same bytes. Entries are stored, or written as
+// the deflate stream they are given.
 
 export interface ZipEntry {
   name: string;
   data: Uint8Array | string;
+  /** `data` is already a raw deflate stream that unpacks to this many bytes. */
+  inflatedSize?: number;
+  /** The unpacked size written into the headers instead of the true one, for damaged archives. */
+  declaredSize?: number;
 }
 
 const CRC_TABLE = (() => {
@@ -34,18 +39,21 @@ export function writeZip(entries: readonly ZipEntry[], comment = ''): Uint8Array
   for (const entry of entries) {
     const name = enc.encode(entry.name);
     const data = typeof entry.data === 'string' ? enc.encode(entry.data) : entry.data;
-    const crc = crc32(data);
+    const deflated = entry.inflatedSize !== undefined;
+    const size = entry.declaredSize ?? entry.inflatedSize ?? data.length;
+    // A pre-deflated stream's text is not at hand; the reader checks no checksums.
+    const crc = deflated ? 0 : crc32(data);
     const local = new Uint8Array(30 + name.length + data.length);
     const lv = new DataView(local.buffer);
     lv.setUint32(0, 0x04034b50, true);
     lv.setUint16(4, 20, true);
     lv.setUint16(6, 0x0800, true); // names are UTF-8
-    lv.setUint16(8, 0, true); // stored
+    lv.setUint16(8, deflated ? 8 : 0, true);
     lv.setUint16(10, DOS_TIME, true);
     lv.setUint16(12, DOS_DATE, true);
     lv.setUint32(14, crc, true);
     lv.setUint32(18, data.length, true);
-    lv.setUint32(22, data.length, true);
+    lv.setUint32(22, size, true);
     lv.setUint16(26, name.length, true);
     local.set(name, 30);
     local.set(data, 30 + name.length);
@@ -55,12 +63,12 @@ export function writeZip(entries: readonly ZipEntry[], comment = ''): Uint8Array
     cv.setUint16(4, 20, true);
     cv.setUint16(6, 20, true);
     cv.setUint16(8, 0x0800, true);
-    cv.setUint16(10, 0, true);
+    cv.setUint16(10, deflated ? 8 : 0, true);
     cv.setUint16(12, DOS_TIME, true);
     cv.setUint16(14, DOS_DATE, true);
     cv.setUint32(16, crc, true);
     cv.setUint32(20, data.length, true);
-    cv.setUint32(24, data.length, true);
+    cv.setUint32(24, size, true);
     cv.setUint16(28, name.length, true);
     cv.setUint32(42, offset, true);
     central.set(name, 46);
