@@ -42,7 +42,7 @@ export const MAX_BOOK_BYTES = 2048 * MIB;
 const showName = (name: string) => JSON.stringify(name.length > 80 ? `${name.slice(0, 80)}…` : name);
 const inMib = (bytes: number) => `${Math.round(bytes / MIB)} MB`;
 
-async function bytesOf(blob: Blob, start: number, end: number): Promise<Uint8Array> {
+async function bytesOf(blob: Blob, start: number, end: number): Promise<Uint8Array<ArrayBuffer>> {
   return new Uint8Array(await blob.slice(start, end).arrayBuffer());
 }
 
@@ -96,9 +96,26 @@ export async function readArchiveEntries(file: Blob): Promise<ArchiveEntry[]> {
   return entries;
 }
 
+/**
+ * Compressed input handed to the inflater at a time. The inflater unpacks a
+ * whole piece before its output can be looked at, and deflate unpacks to at
+ * most about 1,032 times its size, so this bounds what a bomb makes before it
+ * is stopped to about 16 MB.
+ */
+const INFLATE_PIECE_BYTES = 16 * 1024;
+
 /** Inflates raw deflate data, failing once the output passes `limit` bytes. */
-async function inflateCapped(data: Blob, limit: number, name: string): Promise<Uint8Array> {
-  const reader = data.stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+async function inflateCapped(compressed: Uint8Array<ArrayBuffer>, limit: number, name: string): Promise<Uint8Array> {
+  const inflater = new DecompressionStream('deflate-raw');
+  const writer = inflater.writable.getWriter();
+  const reader = inflater.readable.getReader();
+  const feeding = (async () => {
+    for (let at = 0; at < compressed.length; at += INFLATE_PIECE_BYTES)
+      await writer.write(compressed.subarray(at, at + INFLATE_PIECE_BYTES));
+    await writer.close();
+  })();
+  // A failure while feeding shows on the reading side as well.
+  feeding.catch(() => undefined);
   const chunks: Uint8Array[] = [];
   let total = 0;
   try {
@@ -127,7 +144,7 @@ async function inflateCapped(data: Blob, limit: number, name: string): Promise<U
 
 export async function readArchiveEntry(file: Blob, entry: ArchiveEntry): Promise<Uint8Array> {
   const name = entry.filename;
-  if (entry.uncompressedSize > MAX_ENTRY_BYTES)
+  if (entry.uncompressedSize > MAX_ENTRY_BYTES || entry.compressedSize > MAX_ENTRY_BYTES)
     throw new ArchiveError(`${showName(name)} is larger than ${inMib(MAX_ENTRY_BYTES)}`);
   const head = await bytesOf(file, entry.offset, entry.offset + 30);
   const hv = new DataView(head.buffer, head.byteOffset, head.byteLength);
@@ -139,6 +156,6 @@ export async function readArchiveEntry(file: Blob, entry: ArchiveEntry): Promise
     if (entry.compressedSize !== entry.uncompressedSize) throw new ArchiveError(`${showName(name)} has a wrong size`);
     return bytesOf(file, start, end);
   }
-  if (entry.method === 8) return inflateCapped(file.slice(start, end), entry.uncompressedSize, name);
+  if (entry.method === 8) return inflateCapped(await bytesOf(file, start, end), entry.uncompressedSize, name);
   throw new ArchiveError(`${showName(name)} uses a compression method we cannot read`);
 }

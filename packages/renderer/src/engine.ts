@@ -65,11 +65,25 @@ export class BookEngine {
   private navigations = 0;
   private navigating: Promise<void> = Promise.resolve();
   private listeners = new Map<keyof EngineEvents, Set<Listener<never>>>();
+  // The renderer swallows a section that fails to load and shows nothing;
+  // the failure is kept here so that the navigation can report it.
+  private loadFailures = new Map<number, unknown>();
 
   constructor(book: RendererBook) {
     this.book = book;
     this.isFixedLayout = isPrePaginated(book);
     this.weights = new SectionWeights(book.sections);
+    book.sections.forEach((section, index) => {
+      const load = section.load.bind(section);
+      section.load = async () => {
+        try {
+          return await load();
+        } catch (error) {
+          this.loadFailures.set(index, error);
+          throw error;
+        }
+      };
+    });
   }
 
   on<E extends keyof EngineEvents>(event: E, fn: Listener<EngineEvents[E]>): () => void {
@@ -239,7 +253,7 @@ export class BookEngine {
     const turn = this.navigating.then(async () => {
       if (navigation !== this.navigations) return;
       if (this.isFixedLayout) this.fxlTarget = resolved.index;
-      await this.renderer.goTo(resolved);
+      await this.show(resolved);
     });
     this.navigating = turn.catch(() => {});
     await turn;
@@ -262,7 +276,18 @@ export class BookEngine {
     const landmark = this.book.landmarks?.find((m) => m.type?.includes('bodymatter') || m.type?.includes('text'));
     if (landmark?.href && (await this.goToOrReport(landmark.href, report))) return;
     const first = this.book.sections.findIndex((s) => s.linear !== 'no');
-    await this.renderer.goTo({ index: Math.max(0, first) });
+    await this.show({ index: Math.max(0, first) });
+  }
+
+  /** Has the renderer show `target`, rejecting with the reason when its section cannot be loaded. */
+  private async show(target: ResolvedTarget): Promise<void> {
+    this.loadFailures.delete(target.index);
+    try {
+      await this.renderer.goTo(target);
+    } catch (error) {
+      throw this.loadFailures.get(target.index) ?? error;
+    }
+    if (this.loadFailures.has(target.index)) throw this.loadFailures.get(target.index);
   }
 
   async createDocument(index: number): Promise<Document | null> {

@@ -90,14 +90,35 @@ export async function startBookSession(session: BookSession, hooks: StartHooks =
   wireSections({ engine, events, options, locale: session.locale, reportNavigationError, lifetime: lifetime.signal });
   engine.on('overlayer', ({ doc, index, overlayer }) => overlays.attach(doc, index, overlayer, lifetime.signal));
   engine.on('relocate', ({ record }) => events.emit('relocate', record));
-  await engine.mount(options.container, hooks.setup);
-  hooks.mounted?.();
-  const { lastLocation } = options;
-  const restored =
-    lastLocation !== undefined &&
-    lastLocation !== null &&
-    (await engine.goToOrReport(lastLocation, reportNavigationError));
-  if (!restored) await engine.goToTextStart(reportNavigationError);
+  try {
+    await engine.mount(options.container, hooks.setup);
+    hooks.mounted?.();
+    const { lastLocation } = options;
+    const restored =
+      lastLocation !== undefined &&
+      lastLocation !== null &&
+      (await engine.goToOrReport(lastLocation, reportNavigationError));
+    if (!restored) await engine.goToTextStart(reportNavigationError);
+  } catch (error) {
+    // No handle is returned to destroy the book with: release it here.
+    closeSession(session);
+    throw error;
+  }
+}
+
+/** Removes the view and frees everything the book holds. */
+function closeSession(session: BookSession): void {
+  session.overlays.stopLocate();
+  teardownBridges(session.bridges);
+  session.lifetime.abort();
+  session.events.clear();
+  session.engine.destroy();
+  try {
+    session.book.destroy?.();
+  } catch {
+    // Closing the book frees what it can.
+  }
+  session.revokeGuarded();
 }
 
 export const displayedPages = (engine: BookEngine): DisplayedPage[] =>
@@ -143,18 +164,6 @@ export function bookHandle(
     getCurrentIndex: () => engine.currentIndex(),
     locate: (cfi) => overlays.locate(cfi),
     ...bridges,
-    destroy() {
-      overlays.stopLocate();
-      teardownBridges(bridges);
-      session.lifetime.abort();
-      events.clear();
-      engine.destroy();
-      try {
-        book.destroy?.();
-      } catch {
-        // Closing the book frees what it can.
-      }
-      session.revokeGuarded();
-    },
+    destroy: () => closeSession(session),
   };
 }

@@ -87,7 +87,10 @@ export interface Epub3Options {
 }
 
 /** An EPUB 3 with a cover page, a navigation document and the given chapters. */
-export function makeEpub3(options: Epub3Options = {}): Uint8Array {
+export const makeEpub3 = (options: Epub3Options = {}): Uint8Array => writeZip(epub3Entries(options));
+
+/** The files of `makeEpub3`'s book, in archive order, for tests that damage one of them. */
+export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
   const chapters = options.chapters ?? [CHAPTER_ONE, CHAPTER_TWO];
   const title = options.title ?? 'A Two Chapter Book';
   const lang = options.lang ?? 'en';
@@ -140,7 +143,7 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.title}</a></li>`).join('
 </ol></nav>
 <nav epub:type="landmarks"><ol><li><a epub:type="bodymatter" href="${names[0]}">Start</a></li></ol></nav>`,
   );
-  const entries: ZipEntry[] = [
+  return [
     { name: 'mimetype', data: 'application/epub+zip' },
     { name: 'META-INF/container.xml', data: CONTAINER },
     { name: 'OEBPS/content.opf', data: opf },
@@ -149,7 +152,6 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.title}</a></li>`).join('
     { name: 'OEBPS/cover.xhtml', data: xhtml('Cover', '<img src="cover.png" alt="cover"/>', lang, viewport) },
     ...chapters.map((c, i) => ({ name: `OEBPS/${names[i]}`, data: xhtml(c.title, c.body, lang, viewport) })),
   ];
-  return writeZip(entries);
 }
 
 /** An EPUB 2 with an NCX table of contents and a guide. */
