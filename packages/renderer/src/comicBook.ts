@@ -4,7 +4,7 @@
 import type { RendererBook } from './bookTypes';
 import { MAX_COMIC_INFO_BYTES, parseComicInfo } from './comicInfo';
 import { BookOpenError } from './errors';
-import { typeFromName } from './imageTypes';
+import { typeFromName } from './imageKinds';
 
 export interface ComicArchive {
   entries: readonly { filename: string }[];

@@ -5,7 +5,7 @@ import { readArchiveEntries, readArchiveEntry } from './archive';
 import { repairEpubSeries } from './epubSeries';
 import { BookOpenError } from './errors';
 import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat, type BookFormat } from './formats';
-import { typeFromName } from './imageTypes';
+import { typeFromName } from './imageKinds';
 import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
 
