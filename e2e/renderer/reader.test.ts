@@ -11,7 +11,6 @@ declare const fileOf: (bytes: Uint8Array, name: string, type?: string) => File;
 declare const freshContainer: (w?: number, h?: number) => HTMLElement;
 declare const until: <T>(probe: () => T | Promise<T>, what: string, timeoutMs?: number) => Promise<T>;
 declare const nextEvent: (book: unknown, name: string) => Promise<unknown>;
-declare const laidOut: (doc: Document) => Promise<void>;
 
 let h: HarnessPage;
 beforeAll(async () => {
@@ -235,17 +234,20 @@ describe('bridges', () => {
     const r = await h.page.evaluate(() => {
       const book = (globalThis as any).book;
       const doc: Document = (globalThis as any).currentDoc();
-      let runs: { runIndex: number; text: string }[] = [];
-      book.vocab.observe({ onSection: (_i: number, r: typeof runs) => (runs = r) });
-      const run = runs.find((x) => x.text.includes('quick')) as { runIndex: number; text: string };
-      const at = run.text.indexOf('quick');
-      book.vocab.paint(1, [
-        { runIndex: run.runIndex, start: at, end: at + 5, state: 'new' },
-        { runIndex: run.runIndex, start: 0, end: 3, state: 'learning' },
-        { runIndex: run.runIndex, start: 0, end: 999, state: 'new' },
-        { runIndex: 999, start: 0, end: 1, state: 'new' },
-        { runIndex: run.runIndex, start: 4, end: 6, state: 'known' },
-      ]);
+      // A driver may paint a section from its announcement, before returning.
+      book.vocab.observe({
+        onSection: (index: number, runs: { runIndex: number; text: string }[]) => {
+          const run = runs.find((x) => x.text.includes('quick')) as { runIndex: number; text: string };
+          const at = run.text.indexOf('quick');
+          book.vocab.paint(index, [
+            { runIndex: run.runIndex, start: at, end: at + 5, state: 'new' },
+            { runIndex: run.runIndex, start: 0, end: 3, state: 'learning' },
+            { runIndex: run.runIndex, start: 0, end: 999, state: 'new' },
+            { runIndex: 999, start: 0, end: 1, state: 'new' },
+            { runIndex: run.runIndex, start: 4, end: 6, state: 'known' },
+          ]);
+        },
+      });
       const registry = (doc.defaultView as any).CSS.highlights;
       const painted = {
         fresh: registry.get('ovra-vocab-new')?.size,
@@ -355,7 +357,6 @@ describe('paragraph focus across pages', () => {
         onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
       });
       await other.goTo(1);
-      await laidOut(docs[1] as Document);
       const focused = () => docs[other.getCurrentIndex()]?.querySelector('[data-ovra-pf-focus]') ?? null;
       /** Whether the start of `el` lies on the page shown in the container. */
       const shown = (el: Element | null) => {
@@ -366,14 +367,10 @@ describe('paragraph focus across pages', () => {
         const x = f.x + (r?.x ?? -1e6) + 1;
         return x > c.left && x < c.right;
       };
-      // A step resolves once its scroll or page turn is over; the renderer
-      // ignores a turn asked for while the last one is still running. Into
-      // another chapter, the next step also needs that chapter's final pages.
-      const step = async (dir: 1 | -1) => {
-        const from = other.getCurrentIndex();
-        await (dir === 1 ? other.paragraphFocus.next() : other.paragraphFocus.prev());
-        if (other.getCurrentIndex() !== from) await laidOut(docs[other.getCurrentIndex()] as Document);
-      };
+      // A step resolves once its scroll or page turn is over and a chapter
+      // it went into is laid out; the renderer ignores a turn asked for while
+      // the last one is still running.
+      const step = (dir: 1 | -1) => (dir === 1 ? other.paragraphFocus.next() : other.paragraphFocus.prev());
       other.paragraphFocus.enable(0.3);
       const first = focused();
       const firstText = first?.textContent;
@@ -458,8 +455,6 @@ describe('navigation and search', () => {
     const r = await h.page.evaluate(async () => {
       const book = (globalThis as any).book;
       await book.goTo(1);
-      // The turns below need the chapter's final page count.
-      await laidOut((globalThis as any).currentDoc());
       const first = book.selectReadingWord()?.text;
       const second = book.stepWordCursor(1)?.text;
       const back = book.stepWordCursor(-1)?.text;
@@ -487,15 +482,13 @@ describe('navigation and search', () => {
         container.style.cssText = 'width:600px;height:400px;position:absolute;left:0;top:700px';
         document.body.append(container);
         const chapters = ['One', 'Two', 'Three'].map((t) => ({ title: t, body: `<p>Chapter ${t}.</p>` }));
-        const docs: Record<number, Document> = {};
         const other = await harness.engine.openBook({
           container,
           file: fileOf(harness.fixtures.makeEpub3({ chapters, rtl: dir === 'rtl' }), 'book.epub'),
-          onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
         });
+        // Turning forward off a chapter's last page needs its final page
+        // count, which the navigation waits for.
         await other.goTo(2);
-        // Turning forward off a chapter's last page needs its final page count.
-        await laidOut(docs[2] as Document);
         const start = other.getCurrentIndex();
         await other[forward]();
         const ahead = other.getCurrentIndex();
@@ -526,6 +519,26 @@ describe('navigation and search', () => {
       ['Chapter Two', 2],
     ]);
     expect(r.section).toEqual([['', 5]]);
+  });
+});
+
+describe('search outlines', () => {
+  it('clears the outlines of the last search when a new one starts', async () => {
+    const counts = await h.page.evaluate(async () => {
+      const book = (globalThis as any).book;
+      await book.goTo(1);
+      const paginator = document.querySelector('foliate-paginator') as any;
+      const outlines = () => paginator.getContents()[0].overlayer.element.childElementCount;
+      const counts: number[] = [];
+      for (const query of ['quick', 'brown']) {
+        for await (const _ of book.search(query, { scope: 'section' }));
+        counts.push(outlines());
+      }
+      book.clearSearch();
+      counts.push(outlines());
+      return counts;
+    });
+    expect(counts).toEqual([1, 1, 0]);
   });
 });
 
@@ -582,6 +595,114 @@ describe('configuration, text and annotations', () => {
     const clicked = await h.page.evaluate(() => (globalThis as any).clicked);
     expect(clicked).toEqual([r.cfi]);
     await h.page.evaluate(() => (globalThis as any).book.removeAnnotation((globalThis as any).clicked[0]));
+  });
+});
+
+describe('section language', () => {
+  it("gives a section without a language the book's, so the CJK font rule applies", async () => {
+    const r = await h.page.evaluate(async () => {
+      const container = document.createElement('div');
+      container.style.cssText = 'width:400px;height:300px;position:absolute;left:0;top:700px';
+      document.body.append(container);
+      const chapters = [{ title: '一', body: '<p id="zh">我们学习中文。</p><p id="en" lang="en">Some words.</p>' }];
+      let doc: Document | null = null;
+      const other = await harness.engine.openBook({
+        container,
+        file: fileOf(harness.fixtures.makeEpub3({ chapters, lang: 'zh', sectionLang: null }), 'book.epub'),
+        config: { fontFamily: 'Ovra Test Serif', cjkFontFamily: 'Ovra Test CJK' },
+        onSectionLoad: (d: Document) => (doc = d),
+      });
+      const section = doc as unknown as Document;
+      const font = (id: string) => getComputedStyle(section.getElementById(id) as Element).fontFamily;
+      const result = { lang: section.documentElement.getAttribute('lang'), zh: font('zh'), en: font('en') };
+      other.destroy();
+      container.remove();
+      return result;
+    });
+    expect(r.lang).toBe('zh');
+    expect(r.zh).toContain('Ovra Test CJK');
+    expect(r.en).toContain('Ovra Test Serif');
+  });
+});
+
+describe('direction after layout changes', () => {
+  // Short chapters, one page each, so every turn changes the section.
+  it.each([
+    { writingMode: 'rtl', rtlBook: false, dir: 'rtl', forward: 'goLeft' },
+    { writingMode: 'vertical-rl', rtlBook: false, dir: 'rtl', forward: 'goLeft' },
+    { writingMode: 'horizontal-tb', rtlBook: true, dir: 'ltr', forward: 'goRight' },
+  ])(
+    'turns forward with $forward once the writing mode is $writingMode',
+    async ({ writingMode, rtlBook, dir, forward }) => {
+      const r = await h.page.evaluate(
+        async ({ writingMode, rtlBook, forward }) => {
+          const container = document.createElement('div');
+          container.style.cssText = 'width:600px;height:400px;position:absolute;left:0;top:700px';
+          document.body.append(container);
+          const chapters = ['One', 'Two', 'Three'].map((t) => ({ title: t, body: `<p>Chapter ${t}.</p>` }));
+          const other = await harness.engine.openBook({
+            container,
+            file: fileOf(harness.fixtures.makeEpub3({ chapters, rtl: rtlBook }), 'book.epub'),
+          });
+          const opened = other.dir;
+          await other.goTo(2);
+          await other.setConfig({ writingMode });
+          /** Whether the chapter's text lies inside the container, where the reader sees it. */
+          const textShown = () => {
+            const paginator = container.querySelector('foliate-paginator') as any;
+            const doc: Document = paginator.getContents()[0].doc;
+            const p = doc.querySelector('p') as Element;
+            const box = p.getBoundingClientRect();
+            const frame = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
+            const c = container.getBoundingClientRect();
+            const x = frame.x + box.x + box.width / 2;
+            const y = frame.y + box.y + box.height / 2;
+            return x > c.left && x < c.right && y > c.top && y < c.bottom;
+          };
+          const changed = { dir: other.dir, index: other.getCurrentIndex(), shown: textShown() };
+          await other[forward]();
+          const ahead = other.getCurrentIndex();
+          await other.setConfig({ writingMode: 'auto' });
+          const restored = other.dir;
+          other.destroy();
+          container.remove();
+          return { opened, changed, ahead, restored };
+        },
+        { writingMode, rtlBook, forward },
+      );
+      const bookDir = rtlBook ? 'rtl' : 'ltr';
+      expect(r).toEqual({ opened: bookDir, changed: { dir, index: 2, shown: true }, ahead: 3, restored: bookDir });
+    },
+  );
+
+  it("follows a comic's new reading direction", async () => {
+    const dirs = await h.page.evaluate(async () => {
+      const container = document.createElement('div');
+      container.style.cssText = 'width:600px;height:400px;position:absolute;left:0;top:700px';
+      document.body.append(container);
+      const comic = await harness.engine.openBook({ container, file: fileOf(harness.fixtures.makeCbz(), 'c.cbz') });
+      const dirs = [comic.dir];
+      await comic.setMangaLayout({ dir: 'rtl', spread: 'none', zoom: 'fit-page' });
+      dirs.push(comic.dir);
+      comic.destroy();
+      container.remove();
+      return dirs;
+    });
+    expect(dirs).toEqual(['ltr', 'rtl']);
+  });
+});
+
+describe('headless books', () => {
+  it('reads a book without adding anything to the page', async () => {
+    const r = await h.page.evaluate(async () => {
+      const before = document.body.innerHTML;
+      const headless = await harness.engine.createHeadlessBook(fileOf(harness.fixtures.makeEpub3(), 'book.epub'));
+      const blocks = await headless.extractSectionBlocks(1);
+      const added = document.body.innerHTML !== before;
+      headless.destroy();
+      return { added, blocks: blocks.length };
+    });
+    expect(r).toEqual({ added: false, blocks: 5 });
   });
 });
 

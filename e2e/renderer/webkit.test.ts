@@ -112,7 +112,6 @@ describeWith(webkitRequirements(), 'WebKit', () => {
   it('turns pages within a chapter and across chapters', async () => {
     const r = await w.run<{ cfis: string[]; indices: number[] }>(`
       await book.goTo(2);
-      await laidOut(currentDoc());
       const cfis = [], indices = [];
       const off = book.on('relocate', (x) => { cfis.push(x.cfi); indices.push(x.section.current); });
       // A turn resolves once its relocation is reported and the renderer takes turns again.

@@ -2,8 +2,8 @@
 // the test runner's transform never touches them.
 //
 // Tests wait for the state they then read: an event registered before the
-// action that causes it (`nextEvent`), a promise the engine returns, the
-// renderer's measurement of a newly loaded section (`laidOut`) or, where none
+// action that causes it (`nextEvent`), a promise the engine returns (its
+// navigations resolve once the section they load is laid out) or, where none
 // exists, a condition polled once a frame (`until`). Each rejects naming what
 // it waited for when that does not come, never resolves quietly.
 
@@ -19,14 +19,6 @@ globalThis.freshContainer = (width = 800, height = 600) => {
 globalThis.nextEvent = (book, name, timeoutMs = 15000) => new Promise((ok, fail) => {
   const timer = setTimeout(() => { off(); fail(new Error('no ' + name + ' event within ' + timeoutMs + ' ms')); }, timeoutMs);
   const off = book.on(name, (p) => { clearTimeout(timer); off(); ok(p); });
-});
-// The renderer measures a section document again at its first resize
-// observation after the load, and its page count can change then. This
-// observes the same body, so it hears after the renderer's older observer.
-globalThis.laidOut = (doc, timeoutMs = 15000) => new Promise((ok, fail) => {
-  const observer = new ResizeObserver(() => { clearTimeout(timer); observer.disconnect(); ok(); });
-  const timer = setTimeout(() => { observer.disconnect(); fail(new Error('no resize observation of the section within ' + timeoutMs + ' ms')); }, timeoutMs);
-  observer.observe(doc.body ?? doc.documentElement);
 });
 globalThis.until = (probe, what, timeoutMs = 15000) => new Promise((ok, fail) => {
   let done = false;

@@ -2,11 +2,20 @@
 // fixed-layout renderer), turns its events into ours, keeps the progress
 // model, and knows which section documents are on screen.
 
-import { TOCProgress } from 'foliate-js/progress.js';
 import { Overlayer } from 'foliate-js/overlayer.js';
 import { cfiFor, isCfi, resolveCfi } from './cfi';
 import { NavigationError } from './errors';
 import { SectionWeights } from './progress';
+import { TocPlaces } from './tocPlaces';
+import { offsetFromMiddle, scrolledVisiblePart, scrollToMiddleDistance } from './scrolledFlow';
+import {
+  firstMeasure,
+  lendLanguage,
+  pageDirection,
+  readSectionLayout,
+  sameLayout,
+  type SectionLayout,
+} from './sectionLayout';
 import type { RendererBook, ResolvedTarget } from './bookTypes';
 import type { BookLocation, Relocation } from './types';
 
@@ -35,6 +44,16 @@ export interface RendererElement extends HTMLElement {
   setStyles?(styles: string): void;
   scrollToAnchor?(anchor: Range | Element, select?: boolean): Promise<void>;
   destroy(): void;
+  /** The paginator's scrolled strip: whether it scrolls, where, and how long view and strip are. */
+  readonly scrolled?: boolean;
+  readonly start?: number;
+  readonly size?: number;
+  readonly viewSize?: number;
+}
+
+export interface EngineOptions {
+  /** The book's language, lent to section documents that name none. */
+  language?: string;
 }
 
 type Listener<T> = (payload: T) => void;
@@ -54,8 +73,17 @@ export class BookEngine {
   readonly weights: SectionWeights;
   renderer!: RendererElement;
   lastRaw: RawRelocation | null = null;
-  private toc = new TOCProgress();
-  private tocReady = false;
+  /** Whether the reader imposes a writing mode, which overrides the book's page progression. */
+  forcedWritingMode = false;
+  private readonly language: string | undefined;
+  private lastCfi: string | undefined;
+  private toc: TocPlaces;
+  private parent: HTMLElement | null = null;
+  private setup: ((el: RendererElement) => void) | undefined;
+  /** The layout each section was loaded with, which the paginator keeps until it loads it again. */
+  private layouts = new WeakMap<Document, SectionLayout | null>();
+  private measured = new WeakMap<Document, Promise<void>>();
+  private loads = 0;
   private fxlIndex = new WeakMap<Document, number>();
   private fxlTarget: number | null = null;
   // Navigations run one after another, and one that a later call has
@@ -69,7 +97,7 @@ export class BookEngine {
   // the failure is kept here so that the navigation can report it.
   private loadFailures = new Map<number, unknown>();
 
-  constructor(book: RendererBook) {
+  constructor(book: RendererBook, options: EngineOptions = {}) {
     this.book = book;
     this.isFixedLayout = isPrePaginated(book);
     this.weights = new SectionWeights(book.sections);
@@ -84,6 +112,8 @@ export class BookEngine {
         }
       };
     });
+    this.language = options.language;
+    this.toc = new TocPlaces(book);
   }
 
   on<E extends keyof EngineEvents>(event: E, fn: Listener<EngineEvents[E]>): () => void {
@@ -102,28 +132,25 @@ export class BookEngine {
 
   /** Loads the renderer module and creates its element inside `parent`. */
   async mount(parent: HTMLElement, setup?: (el: RendererElement) => void): Promise<void> {
-    const { book } = this;
-    if (book.splitTOCHref && book.getTOCFragment) {
-      try {
-        await this.toc.init({
-          toc: book.toc ?? [],
-          ids: book.sections.map((s) => s.id),
-          splitHref: book.splitTOCHref.bind(book),
-          getFragment: book.getTOCFragment.bind(book),
-        });
-        this.tocReady = true;
-      } catch {
-        this.tocReady = false;
-      }
-    }
+    await this.toc.init();
     if (this.isFixedLayout) await import('foliate-js/fixed-layout.js');
     else await import('foliate-js/paginator.js');
+    this.parent = parent;
+    this.setup = setup;
+    this.createRenderer();
+  }
+
+  private createRenderer() {
+    const { book, parent, setup } = this;
+    if (!parent) return;
     const el = document.createElement(this.isFixedLayout ? 'foliate-fxl' : 'foliate-paginator') as RendererElement;
     el.style.width = '100%';
     el.style.height = '100%';
-    el.addEventListener('load', (e) => this.onLoad((e as CustomEvent).detail));
-    el.addEventListener('relocate', (e) => this.onRelocate((e as CustomEvent).detail));
+    // A renderer replaced by `reopen` may still report a late scroll; only the current one speaks.
+    el.addEventListener('load', (e) => el === this.renderer && this.onLoad((e as CustomEvent).detail));
+    el.addEventListener('relocate', (e) => el === this.renderer && this.onRelocate((e as CustomEvent).detail));
     el.addEventListener('create-overlayer', (e) => {
+      if (el !== this.renderer) return;
       const { doc, index, attach } = (e as CustomEvent).detail as {
         doc: Document;
         index: number;
@@ -139,9 +166,46 @@ export class BookEngine {
     parent.append(el);
   }
 
+  /**
+   * Replaces the renderer by a fresh one at the same place. The paginator
+   * reads a section's direction only when it loads it, so a new writing mode
+   * needs the section loaded anew.
+   */
+  async reopen(): Promise<void> {
+    const at = this.lastCfi ?? this.currentIndex();
+    const old = this.renderer;
+    try {
+      old.destroy();
+    } catch {
+      // A renderer that never displayed a section has nothing to tear down.
+    }
+    old.remove();
+    this.createRenderer();
+    await this.goTo(at);
+  }
+
   private onLoad({ doc, index }: { doc: Document; index: number }) {
+    this.loads++;
+    lendLanguage(doc, this.language);
     if (this.isFixedLayout) this.fxlIndex.set(doc, index);
+    else this.measured.set(doc, firstMeasure(doc));
     this.emit('load', { doc, index });
+    // The paginator reads the direction right after its load listeners.
+    if (!this.isFixedLayout) this.layouts.set(doc, readSectionLayout(doc));
+  }
+
+  /** Which way pages progress on screen: the side `next` turns to is the opposite. */
+  get dir(): 'ltr' | 'rtl' {
+    if (this.isFixedLayout) return this.book.dir === 'rtl' ? 'rtl' : 'ltr';
+    const doc = this.contents()[0]?.doc;
+    const layout = doc ? (this.layouts.get(doc) ?? null) : null;
+    return pageDirection(layout, this.book.dir, this.forcedWritingMode);
+  }
+
+  /** Whether new styles changed the direction the displayed section was laid out in. */
+  directionChanged(): boolean {
+    const doc = this.contents()[0]?.doc;
+    return !!doc && this.layouts.has(doc) && !sameLayout(this.layouts.get(doc) ?? null, readSectionLayout(doc));
   }
 
   private onRelocate(raw: RawRelocation) {
@@ -151,8 +215,21 @@ export class BookEngine {
       if (this.contents().some((c) => c.index === this.fxlTarget)) raw = { ...raw, index: this.fxlTarget };
       this.fxlTarget = null;
     }
+    // The scrolled strip reports no visible part; it is the view over the strip.
+    const { renderer } = this;
+    if (raw.size === undefined && renderer?.scrolled)
+      raw = {
+        ...raw,
+        size: scrolledVisiblePart({
+          start: renderer.start ?? 0,
+          size: renderer.size ?? 0,
+          viewSize: renderer.viewSize ?? 0,
+        }),
+      };
     this.lastRaw = raw;
-    this.emit('relocate', { raw, record: this.relocationRecord(raw) });
+    const record = this.relocationRecord(raw);
+    this.lastCfi = record.cfi;
+    this.emit('relocate', { raw, record });
   }
 
   relocationRecord(raw: RawRelocation): Relocation {
@@ -167,28 +244,14 @@ export class BookEngine {
     } catch {
       // A range the CFI code cannot walk leaves the position without a CFI.
     }
-    if (this.tocReady) {
-      try {
-        const item = this.toc.getProgress(raw.index, raw.range ?? null);
-        if (item) {
-          if (typeof item.label === 'string') record.tocLabel = item.label;
-          if (typeof item.href === 'string') record.tocHref = item.href;
-        }
-      } catch {
-        // No table-of-contents item for this position.
-      }
-    }
+    const { label, href } = this.toc.at(raw.index, raw.range);
+    if (label !== undefined) record.tocLabel = label;
+    if (href !== undefined) record.tocHref = href;
     return record;
   }
 
   tocLabelOf(index: number): string {
-    if (!this.tocReady) return '';
-    try {
-      const label = this.toc.getProgress(index)?.label;
-      return typeof label === 'string' ? label : '';
-    } catch {
-      return '';
-    }
+    return this.toc.at(index).label ?? '';
   }
 
   /** Section documents on screen, with their indices. */
@@ -283,11 +346,48 @@ export class BookEngine {
   private async show(target: ResolvedTarget): Promise<void> {
     this.loadFailures.delete(target.index);
     try {
-      await this.renderer.goTo(target);
+      await this.settling(() => this.renderer.goTo(target));
     } catch (error) {
       throw this.loadFailures.get(target.index) ?? error;
     }
     if (this.loadFailures.has(target.index)) throw this.loadFailures.get(target.index);
+  }
+
+  /** Runs a move of the renderer; when it loaded a section, waits for that section's layout to settle too. */
+  private async settling(move: () => Promise<void>): Promise<void> {
+    const loads = this.loads;
+    await move();
+    if (this.loads === loads) return;
+    const doc = this.contents()[0]?.doc;
+    const measured = doc && this.measured.get(doc);
+    if (measured) await measured;
+  }
+
+  /** The next page, or screen in the scrolled flow; resolves once it is laid out. */
+  next(distance?: number): Promise<void> {
+    return this.settling(() => this.renderer.next(distance));
+  }
+
+  /** The previous page or screen, as `next`. */
+  prev(distance?: number): Promise<void> {
+    return this.settling(() => this.renderer.prev(distance));
+  }
+
+  /**
+   * Scrolls `el` of a displayed section to the middle of the view; a
+   * paginated view turns to the page that shows it.
+   */
+  async scrollToMiddle(el: Element): Promise<void> {
+    const { renderer } = this;
+    if (!renderer.scrolled) return renderer.scrollToAnchor?.(el);
+    const vertical = !!this.layouts.get(el.ownerDocument)?.vertical;
+    const distance = scrollToMiddleDistance(offsetFromMiddle(el, renderer, vertical), {
+      start: renderer.start ?? 0,
+      size: renderer.size ?? 0,
+      viewSize: renderer.viewSize ?? 0,
+    });
+    if (distance > 0) await this.next(distance);
+    else if (distance < 0) await this.prev(-distance);
   }
 
   async createDocument(index: number): Promise<Document | null> {

@@ -46,6 +46,29 @@ describe('overlays', () => {
     expect(drawn.has('ovra-locate-highlight')).toBe(false);
   });
 
+  it('keeps the flash of a locate that overtook a slower one its full time', async () => {
+    const { engine, drawn } = fakeEngine();
+    // The first navigation is still under way when the second locate starts.
+    let arrive: () => void = () => undefined;
+    const slow = new Promise<void>((ok) => (arrive = ok));
+    const goTo = engine.goTo.bind(engine);
+    engine.goTo = async (cfi) => {
+      if (String(cfi).includes('/4/2/')) await slow;
+      return goTo(cfi);
+    };
+    const overlays = new OverlayManager(engine, () => undefined);
+    const first = overlays.locate('epubcfi(/6/4!/4/2/1:0)');
+    await vi.advanceTimersByTimeAsync(1000);
+    await overlays.locate('epubcfi(/6/4!/4/4/1:0)');
+    expect(drawn.get('ovra-locate-highlight')).toEqual({ cfi: 'epubcfi(/6/4!/4/4/1:0)' });
+    arrive();
+    await first;
+    await vi.advanceTimersByTimeAsync(1599);
+    expect(drawn.get('ovra-locate-highlight')).toEqual({ cfi: 'epubcfi(/6/4!/4/4/1:0)' });
+    await vi.advanceTimersByTimeAsync(2);
+    expect(drawn.has('ovra-locate-highlight')).toBe(false);
+  });
+
   it('draws annotations only on the displayed section and forgets removed ones', () => {
     const { engine, drawn } = fakeEngine();
     const overlays = new OverlayManager(engine, () => undefined);

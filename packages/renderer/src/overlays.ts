@@ -22,6 +22,9 @@ export class OverlayManager {
   private annotations = new Map<string, AnnotationOverlay>();
   private searchHits = new Map<number, string[]>();
   private locateTimer: ReturnType<typeof setTimeout> | null = null;
+  /** Counts `locate` calls: one that a later call overtook while it navigated draws nothing. */
+  private locates = 0;
+  private searches = 0;
 
   constructor(
     private engine: BookEngine,
@@ -90,19 +93,36 @@ export class OverlayManager {
   }
 
   clearSearch() {
+    this.searches++;
     for (const cfis of this.searchHits.values()) for (const cfi of cfis) this.eraseAll(SEARCH_PREFIX + cfi);
     this.searchHits.clear();
   }
 
+  /**
+   * Starts a new search: the last one's hits leave the screen, and the hits
+   * it still reports are not drawn. Returns whether a search is still the
+   * latest, to check before drawing its hits.
+   */
+  newSearch(): () => boolean {
+    this.clearSearch();
+    const search = this.searches;
+    return () => search === this.searches;
+  }
+
   /** Navigates to `cfi` and flashes it; a new call cancels the previous erase. False when the book has no such place. */
   async locate(cfi: string): Promise<boolean> {
+    const call = ++this.locates;
+    const latest = () => call === this.locates;
     this.stopLocate();
     this.eraseAll(LOCATE_OVERLAY_KEY);
     const resolved = await this.engine.goTo(cfi);
     if (!resolved) return false;
+    if (!latest()) return true;
     const range = this.drawOn(resolved.index, LOCATE_OVERLAY_KEY, cfi, DRAWERS.highlight, { color: LOCATE_COLOR });
     if (!range) return true;
     await this.engine.renderer.scrollToAnchor?.(range);
+    if (!latest()) return true;
+    this.stopLocate();
     this.locateTimer = setTimeout(() => {
       this.locateTimer = null;
       this.eraseAll(LOCATE_OVERLAY_KEY);

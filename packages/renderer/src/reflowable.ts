@@ -3,6 +3,7 @@
 // selection and text extraction.
 
 import type { RendererBook } from './bookTypes';
+import type { RendererElement } from './engine';
 import { buildLayoutStyleSheet, layoutAttributes, mergeLayoutConfig, resolveLayoutConfig } from './layoutConfig';
 import { bookHandle, createBookSession, startBookSession } from './session/bookSession';
 import { noComicPages, noPageTools, noPdfPages } from './session/inertParts';
@@ -22,19 +23,22 @@ export async function openReflowableBook(book: RendererBook, options: OpenBookOp
   const session = createBookSession(book, options, () => config.allowScript);
   const { engine } = session;
   const words = wordSelection(session);
-  const applyConfig = () => {
-    applyAttributes(engine.renderer, layoutAttributes(config));
-    engine.renderer.setStyles?.(buildLayoutStyleSheet(config));
+  const applyConfig = (el: RendererElement) => {
+    engine.forcedWritingMode = config.writingMode !== 'auto';
+    applyAttributes(el, layoutAttributes(config));
+    el.setStyles?.(buildLayoutStyleSheet(config));
   };
-  await startBookSession(session, { mounted: applyConfig });
+  await startBookSession(session, { setup: applyConfig });
 
   return bookHandle(session, {
     isFixedLayout: false,
     onClearSelection: () => words.forget(),
     parts: {
-      setConfig(partial) {
+      async setConfig(partial) {
         config = mergeLayoutConfig(config, partial);
-        applyConfig();
+        applyConfig(engine.renderer);
+        // The paginator keeps the direction a section loaded with.
+        if (engine.directionChanged()) await engine.reopen();
       },
       selectReadingWord: () => words.selectReadingWord(),
       stepWordCursor: (dir) => words.step(dir),

@@ -243,7 +243,8 @@ export interface BookHandle {
   /** Goes to a CFI, an href or a section index: false when the book has no such place; rejects with a NavigationError when it cannot be resolved. */
   goTo(target: string | number): Promise<boolean>;
   goToFraction(fraction: number): Promise<void>;
-  setConfig(partial: PartialLayoutConfig): void;
+  /** Merges `partial` into the layout; resolves once the book is laid out anew where that takes a reload. */
+  setConfig(partial: PartialLayoutConfig): Promise<void>;
   getCover(): Promise<Blob | null>;
   addAnnotation(annotation: AnnotationOverlay): void;
   removeAnnotation(cfi: string): void;

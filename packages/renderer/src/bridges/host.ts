@@ -13,6 +13,8 @@ export interface BridgeHost {
   next(): Promise<void>;
   prev(): Promise<void>;
   scrollToAnchor(anchor: Range | Element): Promise<void>;
+  /** Brings `el` to the middle of a scrolled view, or turns to its page. */
+  scrollToMiddle(el: Element): Promise<void>;
   goTo(index: number): Promise<void>;
   sectionCount: number;
   currentIndex(): number;
@@ -38,8 +40,13 @@ export function removeStyle(doc: Document, id: string): void {
   doc.getElementById(id)?.remove();
 }
 
+/** The runs a section announces to its driver: each text node's index and text. */
+export const runsOf = (runs: readonly Text[]) => runs.map((n, runIndex) => ({ runIndex, text: n.data }));
+
 export interface TrackerHooks<E extends SectionEntry> {
   setup(doc: Document, index: number): E | null;
+  /** Told once the entry is stored, so what it calls back may paint the section at once. */
+  ready?(entry: E): void;
   reset(entry: E): void;
   onReset?(index: number): void;
   onCurrent?(index: number | null): void;
@@ -79,7 +86,9 @@ export class SectionTracker<E extends SectionEntry> {
     if (existing?.doc === doc) return;
     if (existing) this.resetEntry(existing);
     const entry = this.hooks.setup(doc, index);
-    if (entry) this.entries.set(index, entry);
+    if (!entry) return;
+    this.entries.set(index, entry);
+    this.hooks.ready?.(entry);
   }
 
   private onLoad(doc: Document, index: number) {

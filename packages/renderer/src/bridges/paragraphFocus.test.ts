@@ -4,7 +4,7 @@ import { PARAGRAPH_FOCUS_ATTR } from '../markers';
 import type { BridgeHost } from './host';
 import { ParagraphFocus } from './paragraphFocus';
 
-type Move = 'scrollToAnchor' | 'next' | 'prev';
+type Move = 'scrollToMiddle' | 'next' | 'prev';
 
 /** A section of `count` paragraphs whose host's moves finish only when the test says so. */
 function sectionOf(count: number) {
@@ -24,7 +24,8 @@ function sectionOf(count: number) {
     onRelocate: () => () => undefined,
     next: moving('next'),
     prev: moving('prev'),
-    scrollToAnchor: moving('scrollToAnchor'),
+    scrollToAnchor: async () => undefined,
+    scrollToMiddle: moving('scrollToMiddle'),
     goTo: async () => undefined,
     sectionCount: 3,
     currentIndex: () => 1,
@@ -35,7 +36,7 @@ function sectionOf(count: number) {
 
 describe('paragraph focus steps', () => {
   it.each([
-    { step: 'next', paragraphs: 2, move: 'scrollToAnchor', focused: 'Paragraph 1' },
+    { step: 'next', paragraphs: 2, move: 'scrollToMiddle', focused: 'Paragraph 1' },
     { step: 'next', paragraphs: 1, move: 'next', focused: 'Paragraph 0' },
     { step: 'prev', paragraphs: 1, move: 'prev', focused: 'Paragraph 0' },
   ] as const)(

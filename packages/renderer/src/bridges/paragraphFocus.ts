@@ -134,7 +134,7 @@ export class ParagraphFocus implements ParagraphFocusBridge {
       current?.removeAttribute(PARAGRAPH_FOCUS_ATTR);
       next.setAttribute(PARAGRAPH_FOCUS_ATTR, '1');
       this.keep = next;
-      return this.host.scrollToAnchor(next);
+      return this.host.scrollToMiddle(next);
     }
     this.pending = { edge: dir === 1 ? 'first' : 'last', from: content.index };
     return dir === 1 ? this.host.next() : this.host.prev();

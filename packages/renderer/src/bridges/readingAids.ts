@@ -11,7 +11,7 @@ import {
   TONE_PROPERTY,
 } from '../markers';
 import type { ReadingAidRun, ReadingAidsBridge, SectionCallbacks, ToneColorMode } from '../bridgeTypes';
-import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost } from './host';
+import { SectionTracker, addStyle, removeStyle, runsOf, unwrapRuby, type BridgeHost } from './host';
 import { paintRuby } from './ruby';
 
 const TONE_COLOURS = ['#d32f2f', '#f57f17', '#388e3c', '#1976d2', '#9e9e9e'];
@@ -29,6 +29,8 @@ export const READING_AIDS_CSS = [
 interface Entry {
   index: number;
   doc: Document;
+  /** The runs found at set-up; painting collects them afresh. */
+  runs: Text[];
 }
 
 export class ReadingAids implements ReadingAidsBridge {
@@ -44,12 +46,9 @@ export class ReadingAids implements ReadingAidsBridge {
         if (!runs.length) return null;
         addStyle(doc, READING_AIDS_STYLE_ID, READING_AIDS_CSS);
         this.applyTone(doc);
-        this.callbacks.onSection?.(
-          index,
-          runs.map((n, runIndex) => ({ runIndex, text: n.data })),
-        );
-        return { index, doc };
+        return { index, doc, runs };
       },
+      ready: ({ index, runs }) => this.callbacks.onSection?.(index, runsOf(runs)),
       reset: ({ doc }) => {
         unwrapRuby(doc, RUBY);
         doc.body?.classList.remove(TONE_BASE_CLASS, TONE_OFF_CLASS);

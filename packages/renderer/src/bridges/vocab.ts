@@ -4,7 +4,7 @@
 import { VOCAB_RUNS, textRuns } from '../blocks';
 import { VOCAB_HIGHLIGHT_PREFIX, VOCAB_STYLE_ID } from '../markers';
 import type { SectionCallbacks, VocabBridge, VocabSpan } from '../bridgeTypes';
-import { SectionTracker, addStyle, removeStyle, type BridgeHost } from './host';
+import { SectionTracker, addStyle, removeStyle, runsOf, type BridgeHost } from './host';
 
 export const VOCAB_CSS = [
   `::highlight(${VOCAB_HIGHLIGHT_PREFIX}new) { background-color: rgba(56,132,255,.20); text-decoration: underline dotted rgba(40,110,235,.9); text-decoration-thickness: 1.5px; text-underline-offset: .16em; }`,
@@ -34,12 +34,9 @@ export class VocabColouring implements VocabBridge {
         const runs = textRuns(doc, VOCAB_RUNS);
         if (!runs.length) return null;
         addStyle(doc, VOCAB_STYLE_ID, VOCAB_CSS);
-        this.callbacks.onSection?.(
-          index,
-          runs.map((n, runIndex) => ({ runIndex, text: n.data })),
-        );
         return { index, doc, runs };
       },
+      ready: ({ index, runs }) => this.callbacks.onSection?.(index, runsOf(runs)),
       reset: ({ doc }) => {
         const registry = (doc.defaultView as HighlightWindow | null)?.CSS?.highlights;
         for (const state of PAINTED_STATES) registry?.delete(VOCAB_HIGHLIGHT_PREFIX + state);

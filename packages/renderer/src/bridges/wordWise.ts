@@ -3,7 +3,7 @@
 import { GLOSS_RUNS, textRuns } from '../blocks';
 import { WORD_WISE_RT_ATTR, WORD_WISE_RUBY_ATTR, WORD_WISE_STYLE_ID } from '../markers';
 import type { GlossRun, SectionCallbacks, WordWiseBridge } from '../bridgeTypes';
-import { SectionTracker, addStyle, removeStyle, unwrapRuby, type BridgeHost } from './host';
+import { SectionTracker, addStyle, removeStyle, runsOf, unwrapRuby, type BridgeHost } from './host';
 import { paintRuby } from './ruby';
 
 const RUBY = `ruby[${WORD_WISE_RUBY_ATTR}]`;
@@ -16,6 +16,8 @@ export const WORD_WISE_CSS = [
 interface Entry {
   index: number;
   doc: Document;
+  /** The runs found at set-up; painting collects them afresh. */
+  runs: Text[];
 }
 
 export class WordWise implements WordWiseBridge {
@@ -29,12 +31,9 @@ export class WordWise implements WordWiseBridge {
         const runs = textRuns(doc, GLOSS_RUNS);
         if (!runs.length) return null;
         addStyle(doc, WORD_WISE_STYLE_ID, WORD_WISE_CSS);
-        this.callbacks.onSection?.(
-          index,
-          runs.map((n, runIndex) => ({ runIndex, text: n.data })),
-        );
-        return { index, doc };
+        return { index, doc, runs };
       },
+      ready: ({ index, runs }) => this.callbacks.onSection?.(index, runsOf(runs)),
       reset: ({ doc }) => {
         unwrapRuby(doc, RUBY);
         removeStyle(doc, WORD_WISE_STYLE_ID);

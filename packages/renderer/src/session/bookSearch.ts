@@ -15,6 +15,7 @@ async function* rawSearch(
   opts: SearchOptions,
 ): AsyncGenerator<RawSearchItem> {
   const { book } = engine;
+  const current = overlays.newSearch();
   const { searchMatcher } = await import('foliate-js/search.js');
   const matcher = searchMatcher(makeTextWalker(searchNodeFilter) as never, {
     defaultLocale: locale,
@@ -30,10 +31,11 @@ async function* rawSearch(
       cfi: cfiFor(book, index, range),
       excerpt,
     }));
-    overlays.setSearchHits(
-      index,
-      hits.map((h) => h.cfi),
-    );
+    if (current())
+      overlays.setSearchHits(
+        index,
+        hits.map((h) => h.cfi),
+      );
     if (only !== null) yield* hits;
     else {
       yield { progress: (index + 1) / book.sections.length };

@@ -57,9 +57,9 @@ export function createBookSession(
   options: OpenBookOptions,
   allowScript: () => boolean,
 ): BookSession {
-  const engine = new BookEngine(book);
-  const events = createEmitter();
   const metadata = normalizeBookMetadata(book.metadata);
+  const engine = new BookEngine(book, { language: metadata.language });
+  const events = createEmitter();
   const overlays = new OverlayManager(engine, (cfi) => events.emit('annotation-click', cfi));
   for (const a of options.annotations ?? []) overlays.add(a);
   return {
@@ -80,8 +80,6 @@ export function createBookSession(
 export interface StartHooks {
   /** Prepares the renderer element before it opens the book. */
   setup?(el: RendererElement): void;
-  /** Runs once the renderer is in the page, before the first navigation. */
-  mounted?(): void;
 }
 
 /** Wires the renderer's events, mounts it and goes to the saved location, else the text start. */
@@ -92,7 +90,6 @@ export async function startBookSession(session: BookSession, hooks: StartHooks =
   engine.on('relocate', ({ record }) => events.emit('relocate', record));
   try {
     await engine.mount(options.container, hooks.setup);
-    hooks.mounted?.();
     const { lastLocation } = options;
     const restored =
       lastLocation !== undefined &&
@@ -130,18 +127,20 @@ export function bookHandle(
   layout: { isFixedLayout: boolean; parts: LayoutParts; onClearSelection?(): void },
 ): BookHandle {
   const { book, engine, events, overlays, bridges } = session;
-  const next = () => engine.renderer.next();
-  const prev = () => engine.renderer.prev();
+  const next = () => engine.next();
+  const prev = () => engine.prev();
   return {
     ...layout.parts,
     metadata: session.metadata,
     toc: normalizeToc(book.toc),
     isFixedLayout: layout.isFixedLayout,
-    dir: book.dir === 'rtl' ? 'rtl' : 'ltr',
+    get dir() {
+      return engine.dir;
+    },
     next,
     prev,
-    goLeft: () => (book.dir === 'rtl' ? next() : prev()),
-    goRight: () => (book.dir === 'rtl' ? prev() : next()),
+    goLeft: () => (engine.dir === 'rtl' ? next() : prev()),
+    goRight: () => (engine.dir === 'rtl' ? prev() : next()),
     goTo: async (target) => (await engine.goTo(target)) !== null,
     goToFraction: async (f) => void (await engine.goTo({ fraction: Number.isFinite(f) ? f : 0 })),
     getCover: () => getBookCover(book),

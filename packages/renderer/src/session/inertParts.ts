@@ -13,7 +13,7 @@ type PdfPages = Pick<LayoutParts, 'getVisiblePdfPages' | 'getPdfPageImage' | 'ge
 
 /** Fixed-layout pages have no text flow to style, select or extract. */
 export const noTextTools = (): TextTools => ({
-  setConfig: () => undefined,
+  setConfig: async () => undefined,
   selectReadingWord: () => null,
   stepWordCursor: () => null,
   extractText: async function* () {},

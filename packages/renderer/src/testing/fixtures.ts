@@ -46,9 +46,15 @@ const CONTAINER = `<?xml version="1.0"?>
 <rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/></rootfiles>
 </container>`;
 
-export const xhtml = (title: string, body: string, lang = 'en', head = '') => `<?xml version="1.0" encoding="UTF-8"?>
+/** A section document; a null `lang` names no language on its root. */
+export const xhtml = (
+  title: string,
+  body: string,
+  lang: string | null = 'en',
+  head = '',
+) => `<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE html>
-<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops" lang="${lang}" xml:lang="${lang}">
+<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops"${lang === null ? '' : ` lang="${lang}" xml:lang="${lang}"`}>
 <head><title>${title}</title>${head}</head>
 <body>${body}</body>
 </html>`;
@@ -80,6 +86,8 @@ export interface Epub3Options {
   chapters?: Chapter[];
   title?: string;
   lang?: string;
+  /** The language written on each section document, the book's by default; null for none. */
+  sectionLang?: string | null;
   fixedLayout?: boolean;
   /** The fixed-layout pages' size in CSS pixels; 600×800 when not given. */
   viewport?: { width: number; height: number };
@@ -94,6 +102,7 @@ export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
   const chapters = options.chapters ?? [CHAPTER_ONE, CHAPTER_TWO];
   const title = options.title ?? 'A Two Chapter Book';
   const lang = options.lang ?? 'en';
+  const sectionLang = options.sectionLang === undefined ? lang : options.sectionLang;
   const names = chapters.map((_, i) => `chapter${i + 1}.xhtml`);
   const fxlMeta = options.fixedLayout
     ? '<meta property="rendition:layout">pre-paginated</meta><meta property="rendition:spread">none</meta>'
@@ -149,8 +158,8 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.title}</a></li>`).join('
     { name: 'OEBPS/content.opf', data: opf },
     { name: 'OEBPS/nav.xhtml', data: nav },
     { name: 'OEBPS/cover.png', data: makePng(8, 12, [200, 40, 40]) },
-    { name: 'OEBPS/cover.xhtml', data: xhtml('Cover', '<img src="cover.png" alt="cover"/>', lang, viewport) },
-    ...chapters.map((c, i) => ({ name: `OEBPS/${names[i]}`, data: xhtml(c.title, c.body, lang, viewport) })),
+    { name: 'OEBPS/cover.xhtml', data: xhtml('Cover', '<img src="cover.png" alt="cover"/>', sectionLang, viewport) },
+    ...chapters.map((c, i) => ({ name: `OEBPS/${names[i]}`, data: xhtml(c.title, c.body, sectionLang, viewport) })),
   ];
 }
 
