@@ -33,10 +33,9 @@ export class InlineTranslation implements InlineTranslationBridge {
         const blocks = leafBlocks(doc);
         if (!blocks.length) return null;
         addStyle(doc, TRANSLATION_STYLE_ID, TRANSLATION_CSS);
-        const entry = { index, doc, blocks };
-        queueMicrotask(() => this.reportVisibility(entry));
-        return entry;
+        return { index, doc, blocks };
       },
+      ready: (entry) => this.reportVisibility(entry),
       reset: ({ doc }) => {
         for (const el of Array.from(doc.querySelectorAll(`[${TRANSLATION_ATTR}]`))) el.remove();
         for (const el of Array.from(doc.querySelectorAll(`.${TRANSLATION_REPLACE_CLASS}`)))
