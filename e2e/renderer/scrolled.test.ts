@@ -27,13 +27,13 @@ beforeAll(async () => {
   h = await openHarness();
   await h.page.evaluate(() => {
     // Each test opens its own book, in a fresh container that replaces the last.
-    (globalThis as any).openScrolled = async () => {
+    (globalThis as any).openScrolled = async (writingMode = 'auto') => {
       const container = freshContainer(700, 500);
       const book = await harness.engine.openBook({
         container,
         // Two long chapters: a screen shows several locations of 1,500 size units.
         file: fileOf(harness.fixtures.makeLongEpub(2, 80, 60), 'long.epub'),
-        config: { flow: 'scrolled', fontSizePx: 12 },
+        config: { flow: 'scrolled', fontSizePx: 12, writingMode },
       });
       const paginator = container.querySelector('foliate-paginator') as any;
       const locations: Location[] = [];
@@ -79,27 +79,37 @@ describe('scrolled flow', () => {
     expect(r.after.next).toBeGreaterThan(r.here.next);
   });
 
-  it('brings the focused paragraph to the middle of the view', async () => {
-    const r = await h.page.evaluate(async () => {
-      const { book, paginator } = await (globalThis as any).openScrolled();
-      await book.next();
-      const doc: Document = paginator.getContents()[0].doc;
-      const offsetFromMiddle = () => {
-        const el = doc.querySelector('[data-ovra-pf-focus]') as HTMLElement;
-        const box = el.getBoundingClientRect();
-        const frame = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
-        const view = paginator.getBoundingClientRect();
-        return frame.top + box.top + box.height / 2 - (view.top + view.height / 2);
-      };
-      book.paragraphFocus.enable(0.3);
-      const offsets: number[] = [];
-      for (let i = 0; i < 3; i++) {
-        await book.paragraphFocus.next();
-        offsets.push(offsetFromMiddle());
+  // Vertical text scrolls sideways: its middle is across the view.
+  it.each(['auto', 'vertical-rl'])(
+    'brings the focused paragraph to the middle of the view (writing mode %s)',
+    async (writingMode) => {
+      const r = await h.page.evaluate(async (writingMode) => {
+        const { book, paginator } = await (globalThis as any).openScrolled(writingMode);
+        await book.next();
+        const doc: Document = paginator.getContents()[0].doc;
+        const vertical = writingMode !== 'auto';
+        const offsetFromMiddle = () => {
+          const el = doc.querySelector('[data-ovra-pf-focus]') as HTMLElement;
+          const box = el.getBoundingClientRect();
+          const frame = (doc.defaultView!.frameElement as HTMLElement).getBoundingClientRect();
+          const view = paginator.getBoundingClientRect();
+          return vertical
+            ? frame.left + box.left + box.width / 2 - (view.left + view.width / 2)
+            : frame.top + box.top + box.height / 2 - (view.top + view.height / 2);
+        };
+        book.paragraphFocus.enable(0.3);
+        const steps: { offset: number; index: number }[] = [];
+        for (let i = 0; i < 3; i++) {
+          await book.paragraphFocus.next();
+          steps.push({ offset: offsetFromMiddle(), index: book.getCurrentIndex() });
+        }
+        book.paragraphFocus.disable();
+        return steps;
+      }, writingMode);
+      for (const { offset, index } of r) {
+        expect(index).toBe(1);
+        expect(Math.abs(offset)).toBeLessThanOrEqual(1);
       }
-      book.paragraphFocus.disable();
-      return offsets;
-    });
-    for (const offset of r) expect(Math.abs(offset)).toBeLessThanOrEqual(1);
-  });
+    },
+  );
 });
