@@ -121,6 +121,183 @@ describe('PDF', () => {
   });
 });
 
+describe('PDF pages drawn again', () => {
+  it('keeps the image boxes of a page shown again', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, makePdf } = harness;
+      const docs: Record<number, Document> = {};
+      const pdf = makePdf({ pages: [{ text: 'One', image: true }, { text: 'Two' }] });
+      const book = await engine.openBook({
+        container: freshContainer(800, 600),
+        file: fileOf(pdf, 'doc.pdf'),
+        manga: { dir: 'ltr', spread: 'none', zoom: 'fit-page' },
+        onSectionLoad: (doc: Document, index: number) => (docs[index] = doc),
+      });
+      const boxesOf = async (what: string) =>
+        (await until(() => book.getVisiblePdfPages()[0]?.images.length && book.getVisiblePdfPages()[0], what)).images;
+      const first = await boxesOf('the first page with its image boxes');
+      const firstDoc = docs[0];
+      await book.goTo(1);
+      await book.goTo(0);
+      const again = await until(
+        () => docs[0] !== firstDoc && docs[0]?.querySelector('#canvas canvas') && !docs[0].documentElement.ariaBusy,
+        'the first page drawn again in a new document',
+      );
+      const result = { first, again: again && book.getVisiblePdfPages()[0]?.images };
+      book.destroy();
+      return result;
+    });
+    expect(r.first).toHaveLength(1);
+    expect(r.again).toEqual(r.first);
+  });
+
+  it('draws one text layer however quickly the page is resized and zoomed', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, makePdf } = harness;
+      const docs: Document[] = [];
+      const container = freshContainer(800, 600);
+      const book = await engine.openBook({
+        container,
+        file: fileOf(makePdf({ pages: [{ text: 'Hello PDF page one' }] }), 'doc.pdf'),
+        manga: { dir: 'ltr', spread: 'none', zoom: 'fit-page' },
+        onSectionLoad: (doc: Document) => docs.push(doc),
+      });
+      const doc = (await until(
+        () => docs[0]?.querySelector('.textLayer .endOfContent') && docs[0],
+        'the page drawn',
+      )) as Document;
+      // The most text layers' ends ever present at once.
+      let most = 0;
+      const layer = doc.querySelector('.textLayer') as HTMLElement;
+      const watch = new MutationObserver(() => {
+        most = Math.max(most, layer.querySelectorAll('.endOfContent').length);
+      });
+      watch.observe(layer, { childList: true });
+      for (const width of [700, 560, 620]) {
+        container.style.width = `${width}px`;
+        await new Promise((ok) => requestAnimationFrame(ok));
+      }
+      // Each zoom change asks for the page at once, while the one before is still being drawn.
+      for (const zoom of ['fit-width', 'fit-page', 'fit-width']) {
+        await book.setMangaLayout({ dir: 'ltr', spread: 'none', zoom });
+      }
+      const frame = doc.defaultView?.frameElement as HTMLElement;
+      await until(
+        () =>
+          !doc.documentElement.ariaBusy &&
+          layer.querySelector('.endOfContent') &&
+          Math.abs(
+            (doc.querySelector('canvas')?.getBoundingClientRect().width ?? 0) - frame.getBoundingClientRect().width,
+          ) < 1,
+        'the page drawn at its last size',
+      );
+      watch.disconnect();
+      const result = {
+        most,
+        ends: layer.querySelectorAll('.endOfContent').length,
+        text: Array.from(layer.querySelectorAll('span'), (s) => s.textContent).join('|'),
+        canvases: doc.querySelectorAll('#canvas canvas').length,
+      };
+      book.destroy();
+      return result;
+    });
+    expect(r).toEqual({ most: 1, ends: 1, text: 'Hello PDF page one', canvases: 1 });
+  });
+
+  it('follows a link to a destination inside the document', async () => {
+    const at = await h.page.evaluate(async () => {
+      const { engine, makePdf } = harness;
+      const docs: Document[] = [];
+      const pdf = makePdf({
+        pages: [{ text: 'Go to two', linkToDestination: 'chap2' }, { text: 'Two' }, { text: 'Three' }],
+      });
+      const book = await engine.openBook({
+        container: freshContainer(800, 600),
+        file: fileOf(pdf, 'doc.pdf'),
+        manga: { dir: 'ltr', spread: 'none', zoom: 'fit-page' },
+        onSectionLoad: (doc: Document) => docs.push(doc),
+      });
+      (globalThis as any).book = book;
+      const link = (await until(
+        () => docs[0]?.querySelector('.annotationLayer a[href]'),
+        'the link drawn on the first page',
+      )) as HTMLElement;
+      const r = link.getBoundingClientRect();
+      const f = link.ownerDocument.defaultView!.frameElement!.getBoundingClientRect();
+      (globalThis as any).relocated = nextEvent(book, 'relocate');
+      return { x: f.x + r.x + r.width / 2, y: f.y + r.y + r.height / 2 };
+    });
+    const href = await bookEvent<string>('link', () => h.page.mouse.click(at.x, at.y));
+    const r = await h.page.evaluate(async () => {
+      const { book, relocated } = globalThis as any;
+      const at = await relocated;
+      const result = { index: book.getCurrentIndex(), relocated: at.section.current };
+      book.destroy();
+      return result;
+    });
+    expect(href).toBe('"chap2"');
+    expect(r).toEqual({ index: 1, relocated: 1 });
+  });
+
+  it('decodes JPEG 2000 images', async () => {
+    const r = await h.page.evaluate(async () => {
+      const { engine, makePdf } = harness;
+      const docs: Document[] = [];
+      const book = await engine.openBook({
+        container: freshContainer(612, 792),
+        file: fileOf(makePdf({ pages: [{ text: 'JPX', jpxImage: true }] }), 'doc.pdf'),
+        onSectionLoad: (doc: Document) => docs.push(doc),
+      });
+      const canvas = (await until(
+        () =>
+          !docs[0]?.documentElement.ariaBusy &&
+          docs[0]?.querySelector('.textLayer .endOfContent') &&
+          docs[0].querySelector('canvas'),
+        'the page drawn',
+      )) as HTMLCanvasElement;
+      // The image fills 72..272 × 392..492 (from the top) of the 612 × 792 page; read its middle and a blank spot.
+      const pixel = (x: number, y: number) =>
+        Array.from(
+          canvas.getContext('2d')!.getImageData((x / 612) * canvas.width, (y / 792) * canvas.height, 1, 1).data,
+        );
+      const result = { image: pixel(172, 442), blank: pixel(500, 700) };
+      book.destroy();
+      return result;
+    });
+    expect(r.blank).toEqual([255, 255, 255, 255]);
+    for (const channel of r.image.slice(0, 3)) expect(channel).toBeCloseTo(128, -1);
+  });
+
+  it('fetches the layer styles again for a page drawn after a failed fetch', async () => {
+    let failed = 0;
+    const pattern = `**${OTHER_PDF_BASE}text_layer_builder.css`;
+    await h.page.route(pattern, (route) => (failed++ ? route.continue() : route.fulfill({ status: 503, body: '' })));
+    try {
+      const position = await h.page.evaluate(async (base) => {
+        const { engine, makePdf } = harness;
+        const docs: Document[] = [];
+        const book = await engine.openBook({
+          container: freshContainer(800, 600),
+          file: fileOf(makePdf(), 'doc.pdf'),
+          pdfBaseUrl: base,
+          onSectionLoad: (doc: Document) => docs.push(doc),
+        });
+        // The text layer's own rules place it over the canvas.
+        const styled = await until(() => {
+          const layer = docs.at(-1)?.querySelector('.textLayer');
+          return layer && getComputedStyle(layer).position === 'absolute' ? getComputedStyle(layer).position : null;
+        }, 'a text layer styled by its rules');
+        book.destroy();
+        return styled;
+      }, OTHER_PDF_BASE);
+      expect(failed).toBeGreaterThan(1);
+      expect(position).toBe('absolute');
+    } finally {
+      await h.page.unroute(pattern);
+    }
+  });
+});
+
 describe('pre-paginated EPUB', () => {
   it('is shown page by page under the section policy, without layout config or text tools', async () => {
     const r = await h.page.evaluate(async () => {

@@ -9,40 +9,75 @@ import type { RendererBook, RendererSection } from '../bookTypes';
 import { imageBoxes, type OpCodes } from './imageBoxes';
 import { resolvePdfDestination } from './destinations';
 import { pdfMetadata, type XmpLike } from './pdfMetadata';
-import { PDF_CMAPS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WORKER } from './resourceNames.mjs';
+import { PDF_CMAPS, PDF_ICCS, PDF_LAYER_STYLES, PDF_STANDARD_FONTS, PDF_WASM, PDF_WORKER } from './resourceNames.mjs';
 
 type PdfJs = typeof import('pdfjs-dist');
 
 export interface MakePdfOptions {
-  /** Absolute URL, ending in a slash, where the worker, character maps, fonts and layer styles are served. */
+  /** Absolute URL, ending in a slash, where the worker, its data files and the layer styles are served. */
   baseUrl: string;
 }
 
-/** The text and annotation layers' rules; a missing file leaves its layer unstyled. */
-async function loadLayerCss(baseUrl: string): Promise<string> {
-  const get = (name: string) =>
-    fetch(baseUrl + name)
-      .then((r) => (r.ok ? r.text() : ''))
-      .catch(() => '');
-  return (await Promise.all(PDF_LAYER_STYLES.map(get))).join('\n');
+/** The text and annotation layers' rules; null when a file could not be fetched. */
+async function fetchLayerCss(baseUrl: string): Promise<string | null> {
+  try {
+    const parts = await Promise.all(
+      PDF_LAYER_STYLES.map(async (name) => {
+        const res = await fetch(baseUrl + name);
+        if (!res.ok) throw new Error(`${name}: ${res.status}`);
+        return res.text();
+      }),
+    );
+    return parts.join('\n');
+  } catch {
+    return null;
+  }
 }
 
-const escapeHtml = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+/**
+ * The layer styles of one document, fetched when it opens. A page drawn
+ * after a failed fetch asks again, so one lost request does not leave every
+ * page's layers unstyled.
+ */
+function layerStyles(baseUrl: string): () => Promise<string | null> {
+  let css = fetchLayerCss(baseUrl);
+  return async () => {
+    const asked = css;
+    if ((await asked) === null && css === asked) css = fetchLayerCss(baseUrl);
+    return css;
+  };
+}
 
-function pageHtml(width: number, height: number, css: string): string {
+const LAYER_STYLE_ID = 'ovra-pdf-layer-styles';
+
+async function applyLayerStyles(doc: Document, styles: () => Promise<string | null>) {
+  if (doc.getElementById(LAYER_STYLE_ID)) return;
+  const css = await styles();
+  if (css === null || doc.getElementById(LAYER_STYLE_ID)) return;
+  const style = doc.createElement('style');
+  style.id = LAYER_STYLE_ID;
+  style.textContent = css;
+  (doc.head ?? doc.documentElement).append(style);
+}
+
+function pageHtml(width: number, height: number): string {
   const html = `<!DOCTYPE html><html><head>
 <meta name="viewport" content="width=${width}, height=${height}">
 <style>
 html, body { margin: 0; padding: 0; }
 :root { --user-unit: 1; --total-scale-factor: calc(var(--scale-factor, 1) * var(--user-unit)); --scale-round-x: 1px; --scale-round-y: 1px; }
 #canvas canvas { display: block; }
-${escapeHtml(css).replace(/&gt;/g, '>')}
 </style></head>
 <body><div id="canvas"></div><div class="textLayer"></div><div class="annotationLayer"></div></body></html>`;
   return injectCsp(html, sectionCsp(false, location.origin));
 }
 
-/** A link service that writes outside targets into hrefs and ignores internal ones. */
+/**
+ * A link service that writes link targets into hrefs: outside addresses as
+ * they are, destinations inside the document as JSON text, which the book's
+ * `resolveHref` reads. Following either is left to the section's own link
+ * handling, so internal links navigate and are reported like any other.
+ */
 function linkService() {
   return {
     externalLinkEnabled: true,
@@ -55,7 +90,7 @@ function linkService() {
     addLinkAttributes(link: HTMLAnchorElement, url: string) {
       link.href = url;
     },
-    getDestinationHash: () => '#',
+    getDestinationHash: (dest: unknown) => (dest ? JSON.stringify(dest) : '#'),
     getAnchorUrl: () => '#',
     goToDestination: () => undefined,
     goToPage: () => undefined,
@@ -66,24 +101,58 @@ function linkService() {
   };
 }
 
-async function recordImageBoxes(pdfjs: PdfJs, page: PDFPageProxy, doc: Document) {
+/** The page's image boxes as JSON; null when its operators cannot be read. */
+async function imageBoxesJson(pdfjs: PdfJs, page: PDFPageProxy): Promise<string | null> {
   try {
     const ops = await page.getOperatorList();
     const viewport = page.getViewport({ scale: 1 });
-    const boxes = imageBoxes(ops.fnArray, ops.argsArray, pdfjs.OPS as unknown as OpCodes, viewport);
-    doc.documentElement.setAttribute(PDF_IMAGES_ATTR, JSON.stringify(boxes));
+    return JSON.stringify(imageBoxes(ops.fnArray, ops.argsArray, pdfjs.OPS as unknown as OpCodes, viewport));
   } catch {
-    // Without boxes the page still renders.
+    return null;
   }
 }
 
+/**
+ * Draws a page document at the latest scale asked for, one drawing at a time:
+ * two drawings at once would both fill the same text layer. A drawing told
+ * that it is stale stops early and the newer scale is drawn after it. The
+ * root is marked busy while drawings are pending.
+ */
+function drawLatest(doc: Document, draw: (scale: number, stale: () => boolean) => Promise<void>) {
+  let wanted: number | null = null;
+  let drawing = false;
+  const stale = () => wanted !== null;
+  return (scale: number) => {
+    wanted = scale;
+    if (drawing) return;
+    drawing = true;
+    doc.documentElement.setAttribute('aria-busy', 'true');
+    void (async () => {
+      while (wanted !== null) {
+        const next = wanted;
+        wanted = null;
+        await draw(next, stale).catch(() => undefined);
+      }
+      drawing = false;
+      doc.documentElement.removeAttribute('aria-busy');
+    })();
+  };
+}
+
+interface PageParts {
+  pdfjs: PdfJs;
+  page: PDFPageProxy;
+  styles: () => Promise<string | null>;
+  boxes: () => Promise<string | null>;
+}
+
 async function renderPage(
-  pdfjs: PdfJs,
-  page: PDFPageProxy,
+  { pdfjs, page, styles, boxes }: PageParts,
   doc: Document,
   scale: number,
-  boxesDone: { done: boolean },
+  stale: () => boolean,
 ) {
+  await applyLayerStyles(doc, styles);
   const dpr = globalThis.devicePixelRatio || 1;
   const viewport: PageViewport = page.getViewport({ scale: scale * dpr });
   const canvas = doc.createElement('canvas');
@@ -92,14 +161,16 @@ async function renderPage(
   const context = canvas.getContext('2d');
   if (!context) return;
   await page.render({ canvasContext: context, viewport, canvas } as Parameters<PDFPageProxy['render']>[0]).promise;
+  if (stale()) return;
   doc.querySelector('#canvas')?.replaceChildren(canvas);
   const root = doc.documentElement;
   root.style.transform = `scale(${1 / dpr})`;
   root.style.transformOrigin = 'top left';
   root.style.setProperty('--scale-factor', String(scale * dpr));
-  if (!boxesDone.done) {
-    boxesDone.done = true;
-    await recordImageBoxes(pdfjs, page, doc);
+  // Every document of the page gets the boxes: a page shown again is a new document.
+  if (!root.hasAttribute(PDF_IMAGES_ATTR)) {
+    const json = await boxes();
+    if (json !== null) root.setAttribute(PDF_IMAGES_ATTR, json);
   }
 
   const textLayer = doc.querySelector<HTMLElement>('.textLayer');
@@ -174,7 +245,8 @@ function rangeTransport(pdfjs: PdfJs, file: Blob) {
 }
 
 export async function makePDF(file: Blob, { baseUrl }: MakePdfOptions): Promise<RendererBook> {
-  const [pdfjs, css] = await Promise.all([import('pdfjs-dist'), loadLayerCss(baseUrl)]);
+  const styles = layerStyles(baseUrl);
+  const pdfjs = await import('pdfjs-dist');
   // pdf.js takes its worker's address from its own global, read while
   // getDocument creates the worker; set right before the call, it is the
   // address this document was opened with.
@@ -185,6 +257,8 @@ export async function makePDF(file: Blob, { baseUrl }: MakePdfOptions): Promise<
     cMapUrl: baseUrl + PDF_CMAPS,
     cMapPacked: true,
     standardFontDataUrl: baseUrl + PDF_STANDARD_FONTS,
+    wasmUrl: baseUrl + PDF_WASM,
+    iccUrl: baseUrl + PDF_ICCS,
     isEvalSupported: false,
     enableXfa: false,
     disableAutoFetch: true,
@@ -201,11 +275,18 @@ export async function makePDF(file: Blob, { baseUrl }: MakePdfOptions): Promise<
     if (!p) {
       p = pdf.getPage(index + 1).then((page) => {
         const vp = page.getViewport({ scale: 1 });
-        const src = URL.createObjectURL(new Blob([pageHtml(vp.width, vp.height, css)], { type: 'text/html' }));
+        const src = URL.createObjectURL(new Blob([pageHtml(vp.width, vp.height)], { type: 'text/html' }));
         urls.add(src);
-        const boxesDone = { done: false };
+        let boxes: Promise<string | null> | null = null;
+        const parts: PageParts = { pdfjs, page, styles, boxes: () => (boxes ??= imageBoxesJson(pdfjs, page)) };
+        const drawers = new WeakMap<Document, (scale: number) => void>();
         const onZoom = ({ doc, scale }: { doc: Document; scale: number }) => {
-          renderPage(pdfjs, page, doc, scale, boxesDone).catch(() => undefined);
+          let draw = drawers.get(doc);
+          if (!draw) {
+            draw = drawLatest(doc, (s, stale) => renderPage(parts, doc, s, stale));
+            drawers.set(doc, draw);
+          }
+          draw(scale);
         };
         return { src, onZoom };
       });

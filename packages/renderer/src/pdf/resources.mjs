@@ -1,4 +1,5 @@
-// The PDF renderer's worker, character maps, standard fonts and layer styles:
+// The PDF renderer's worker, character maps, standard fonts, image decoders,
+// colour profile and layer styles:
 // which file answers each served name, and a build step for the web app that
 // copies them under "/pdfjs/" in its output and serves them from the
 // development server. Runs in Node, never in the page; plain JavaScript, as
@@ -8,23 +9,23 @@ import { cpSync, existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import {
-  DEFAULT_PDF_RESOURCE_PATH,
-  PDF_CMAPS,
-  PDF_LAYER_STYLES,
-  PDF_STANDARD_FONTS,
-  PDF_WORKER,
-} from './resourceNames.mjs';
+import { DEFAULT_PDF_RESOURCE_PATH, PDF_DATA_DIRS, PDF_LAYER_STYLES, PDF_WORKER } from './resourceNames.mjs';
 
 export { DEFAULT_PDF_RESOURCE_PATH };
 
 const styles = fileURLToPath(new URL('./styles', import.meta.url));
 const pdfjs = dirname(createRequire(import.meta.url).resolve('pdfjs-dist/package.json'));
 const WORKER_SOURCE = join(pdfjs, 'build/pdf.worker.min.mjs');
-const DATA_FILE = new RegExp(`^(${PDF_CMAPS}|${PDF_STANDARD_FONTS})[\\w.-]+$`);
+const DATA_FILE = new RegExp(`^(${PDF_DATA_DIRS.join('|')})[\\w.-]+$`);
 
 /** @type {Record<string, string>} */
-const CONTENT_TYPES = { '.mjs': 'text/javascript', '.css': 'text/css', '.ttf': 'font/ttf' };
+const CONTENT_TYPES = {
+  '.mjs': 'text/javascript',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.ttf': 'font/ttf',
+  '.wasm': 'application/wasm',
+};
 
 /**
  * The file served for `name` (a path below the resource base), or null for a name we do not serve.
@@ -39,7 +40,7 @@ export function pdfResourceFile(name) {
 }
 
 /**
- * Character maps and font programs are plain bytes to the renderer.
+ * Character maps, font programs and colour profiles are plain bytes to the renderer.
  * @param {string} file
  * @returns {string}
  */
@@ -62,8 +63,7 @@ export function pdfResources() {
     writeBundle(options) {
       const out = join(options.dir ?? 'out', DEFAULT_PDF_RESOURCE_PATH);
       cpSync(WORKER_SOURCE, join(out, PDF_WORKER));
-      cpSync(join(pdfjs, PDF_CMAPS), join(out, PDF_CMAPS), { recursive: true });
-      cpSync(join(pdfjs, PDF_STANDARD_FONTS), join(out, PDF_STANDARD_FONTS), { recursive: true });
+      for (const dir of PDF_DATA_DIRS) cpSync(join(pdfjs, dir), join(out, dir), { recursive: true });
       for (const name of PDF_LAYER_STYLES) cpSync(join(styles, name), join(out, name));
     },
   };
