@@ -8,14 +8,8 @@ import { NavigationError } from './errors';
 import { SectionWeights } from './progress';
 import { TocPlaces } from './tocPlaces';
 import { offsetFromMiddle, scrolledVisiblePart, scrollToMiddleDistance } from './scrolledFlow';
-import {
-  firstMeasure,
-  lendLanguage,
-  pageDirection,
-  readSectionLayout,
-  sameLayout,
-  type SectionLayout,
-} from './sectionLayout';
+import { LoadedSections } from './loadedSections';
+import { lendLanguage, pageDirection } from './sectionLayout';
 import type { RendererBook, ResolvedTarget } from './bookTypes';
 import type { BookLocation, Relocation } from './types';
 
@@ -80,10 +74,7 @@ export class BookEngine {
   private toc: TocPlaces;
   private parent: HTMLElement | null = null;
   private setup: ((el: RendererElement) => void) | undefined;
-  /** The layout each section was loaded with, which the paginator keeps until it loads it again. */
-  private layouts = new WeakMap<Document, SectionLayout | null>();
-  private measured = new WeakMap<Document, Promise<void>>();
-  private loads = 0;
+  private sections = new LoadedSections();
   private fxlIndex = new WeakMap<Document, number>();
   private fxlTarget: number | null = null;
   // Navigations run one after another, and one that a later call has
@@ -185,27 +176,27 @@ export class BookEngine {
   }
 
   private onLoad({ doc, index }: { doc: Document; index: number }) {
-    this.loads++;
     lendLanguage(doc, this.language);
     if (this.isFixedLayout) this.fxlIndex.set(doc, index);
-    else this.measured.set(doc, firstMeasure(doc));
+    else this.sections.loaded(doc);
     this.emit('load', { doc, index });
-    // The paginator reads the direction right after its load listeners.
-    if (!this.isFixedLayout) this.layouts.set(doc, readSectionLayout(doc));
+    if (!this.isFixedLayout) this.sections.laidOut(doc);
+  }
+
+  /** The section document on screen (the first of a spread). */
+  private shownDoc(): Document | undefined {
+    return this.contents()[0]?.doc;
   }
 
   /** Which way pages progress on screen: the side `next` turns to is the opposite. */
   get dir(): 'ltr' | 'rtl' {
     if (this.isFixedLayout) return this.book.dir === 'rtl' ? 'rtl' : 'ltr';
-    const doc = this.contents()[0]?.doc;
-    const layout = doc ? (this.layouts.get(doc) ?? null) : null;
-    return pageDirection(layout, this.book.dir, this.forcedWritingMode);
+    return pageDirection(this.sections.layoutOf(this.shownDoc()), this.book.dir, this.forcedWritingMode);
   }
 
   /** Whether new styles changed the direction the displayed section was laid out in. */
   directionChanged(): boolean {
-    const doc = this.contents()[0]?.doc;
-    return !!doc && this.layouts.has(doc) && !sameLayout(this.layouts.get(doc) ?? null, readSectionLayout(doc));
+    return this.sections.directionChanged(this.shownDoc());
   }
 
   private onRelocate(raw: RawRelocation) {
@@ -354,13 +345,8 @@ export class BookEngine {
   }
 
   /** Runs a move of the renderer; when it loaded a section, waits for that section's layout to settle too. */
-  private async settling(move: () => Promise<void>): Promise<void> {
-    const loads = this.loads;
-    await move();
-    if (this.loads === loads) return;
-    const doc = this.contents()[0]?.doc;
-    const measured = doc && this.measured.get(doc);
-    if (measured) await measured;
+  private settling(move: () => Promise<void>): Promise<void> {
+    return this.sections.settling(move, () => this.shownDoc());
   }
 
   /** The next page, or screen in the scrolled flow; resolves once it is laid out. */
@@ -380,7 +366,7 @@ export class BookEngine {
   async scrollToMiddle(el: Element): Promise<void> {
     const { renderer } = this;
     if (!renderer.scrolled) return renderer.scrollToAnchor?.(el);
-    const vertical = !!this.layouts.get(el.ownerDocument)?.vertical;
+    const vertical = !!this.sections.layoutOf(el.ownerDocument)?.vertical;
     const distance = scrollToMiddleDistance(offsetFromMiddle(el, renderer, vertical), {
       start: renderer.start ?? 0,
       size: renderer.size ?? 0,

@@ -49,31 +49,3 @@ export function lendLanguage(doc: Document, language: string | undefined): void 
 }
 
 const XML_NS = 'http://www.w3.org/XML/1998/namespace';
-
-// The paginator measures a newly loaded section again at its first resize
-// observation, a frame or more after the load, and once more when the
-// section's fonts are ready; its page count can change each time, and each
-// time it scrolls back to its anchor. A page that is not painting never
-// observes; past this wait a navigation is over without it.
-const MEASURE_WAIT_MS = 2000;
-
-/** Resolves once the paginator has measured `doc` again after loading it. */
-export function firstMeasure(doc: Document): Promise<void> {
-  const target = doc.body ?? doc.documentElement;
-  if (!target || document.visibilityState === 'hidden') return Promise.resolve();
-  return new Promise((resolve) => {
-    const done = () => {
-      clearTimeout(timer);
-      observer.disconnect();
-      resolve();
-    };
-    // Both observers and font callbacks run in the order they were made,
-    // and the paginator made its own before these.
-    const observer = new ResizeObserver(() => {
-      observer.disconnect();
-      doc.fonts.ready.then(done, done);
-    });
-    const timer = setTimeout(done, MEASURE_WAIT_MS);
-    observer.observe(target);
-  });
-}
