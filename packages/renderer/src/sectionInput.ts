@@ -30,13 +30,17 @@ export interface SectionInputContext {
 
 /** How `doc`'s coordinates map into the top-level window, through its frame's position and scale. */
 export function frameMapping(doc: Document | null | undefined): FrameMapping {
-  const win = doc?.defaultView;
-  const frame = win?.frameElement;
-  if (!win || !frame) return UNMAPPED;
+  const frame = doc?.defaultView?.frameElement;
+  const view = frame?.ownerDocument.defaultView;
+  if (!frame || !view) return UNMAPPED;
   const box = frame.getBoundingClientRect();
-  // The frame's window keeps its unscaled size; the frame's box is scaled.
-  const scaleX = win.innerWidth && box.width ? box.width / win.innerWidth : 1;
-  const scaleY = win.innerHeight && box.height ? box.height / win.innerHeight : 1;
+  // The frame's laid-out size is what its document measures in; its box is
+  // that size after any transform of the frame.
+  const style = view.getComputedStyle(frame);
+  const width = Number.parseFloat(style.width);
+  const height = Number.parseFloat(style.height);
+  const scaleX = width > 0 && box.width > 0 ? box.width / width : 1;
+  const scaleY = height > 0 && box.height > 0 ? box.height / height : 1;
   return { x: box.x, y: box.y, scaleX, scaleY };
 }
 
