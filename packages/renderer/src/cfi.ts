@@ -111,4 +111,31 @@ export function startPastInjected(range: Range): Range {
   return range;
 }
 
+/**
+ * Runs `change` over the text of `doc`, then puts each of `ranges` back over
+ * the text it covered. Painting replaces text nodes, and a range inside a
+ * replaced node would otherwise collapse to where that node began.
+ */
+export function keepRanges(doc: Document, ranges: readonly Range[], change: () => void): void {
+  const kept: [Range, unknown][] = [];
+  for (const range of new Set(ranges)) {
+    if (range.startContainer.ownerDocument !== doc) continue;
+    try {
+      kept.push([range, CFI.parse(localCfi(range))]);
+    } catch {
+      // A range the CFI code cannot walk is left to the change.
+    }
+  }
+  change();
+  for (const [range, parts] of kept) {
+    try {
+      const fresh = startPastInjected(CFI.toRange(doc, parts, cfiNodeFilter));
+      range.setStart(fresh.startContainer, fresh.startOffset);
+      range.setEnd(fresh.endContainer, fresh.endOffset);
+    } catch {
+      // Its text is gone; it stays where the change left it.
+    }
+  }
+}
+
 export const compareCfi = (a: string, b: string): number => CFI.compare(a, b);

@@ -3,7 +3,7 @@
 // model, and knows which section documents are on screen.
 
 import { Overlayer } from 'foliate-js/overlayer.js';
-import { cfiFor, isCfi, resolveCfi } from './cfi';
+import { cfiFor, isCfi, keepRanges, resolveCfi } from './cfi';
 import { NavigationError } from './errors';
 import { SectionWeights } from './progress';
 import { TocPlaces } from './tocPlaces';
@@ -37,6 +37,8 @@ export interface RendererElement extends HTMLElement {
   getContents(): { index?: number; doc: Document; overlayer?: Overlayer }[];
   setStyles?(styles: string): void;
   scrollToAnchor?(anchor: Range | Element, select?: boolean): Promise<void>;
+  /** Lays the section out again and goes back to the range or element it is anchored to. */
+  render?(): void;
   destroy(): void;
   /** The paginator's scrolled strip: whether it scrolls, where, and how long view and strip are. */
   readonly scrolled?: boolean;
@@ -56,6 +58,8 @@ export interface EngineEvents {
   load: { doc: Document; index: number };
   relocate: { raw: RawRelocation; record: Relocation };
   overlayer: { doc: Document; index: number; overlayer: Overlayer };
+  /** The text nodes of a displayed section changed; ranges made from it before are stale. */
+  reshape: { doc: Document };
 }
 
 /** Whether the book's pages have a fixed layout rather than reflowing text. */
@@ -75,6 +79,8 @@ export class BookEngine {
   private parent: HTMLElement | null = null;
   private setup: ((el: RendererElement) => void) | undefined;
   private sections = new LoadedSections();
+  /** The last range the renderer was sent to, which it keeps to come back to after a new layout. */
+  private anchorRange: Range | null = null;
   private fxlIndex = new WeakMap<Document, number>();
   private fxlTarget: number | null = null;
   // Navigations run one after another, and one that a later call has
@@ -299,6 +305,31 @@ export class BookEngine {
     return resolved && this.isSectionIndex(resolved.index) ? resolved : null;
   }
 
+  /** Scrolls to `anchor`, selecting it when asked; the renderer comes back to it after a new layout. */
+  scrollToAnchor(anchor: Range | Element, select?: boolean): Promise<void> {
+    if ('startContainer' in anchor) this.anchorRange = anchor;
+    return this.renderer.scrollToAnchor?.(anchor, select) ?? Promise.resolve();
+  }
+
+  /**
+   * Runs a change to the text nodes of section document `doc` (painting or
+   * removing readings), keeping the reading position, the selection and the
+   * drawn overlays on the same text, and the page on the text it showed.
+   */
+  reshape(doc: Document, change: () => void): void {
+    const sel = doc.getSelection?.();
+    const selected = sel?.rangeCount ? sel.getRangeAt(0) : null;
+    const ranges = [this.lastRaw?.range, this.anchorRange, selected].filter((r): r is Range => !!r);
+    keepRanges(doc, ranges, change);
+    // Some engines hand out a copy of the selection's range.
+    if (selected && sel && (sel.rangeCount === 0 || sel.getRangeAt(0) !== selected)) {
+      sel.removeAllRanges();
+      sel.addRange(selected);
+    }
+    this.emit('reshape', { doc });
+    if (this.contents().some((c) => c.doc === doc)) this.renderer?.render?.();
+  }
+
   /** Goes to `target`; null when the book has no such place. Rejects with a NavigationError when it cannot be resolved. */
   async goTo(target: BookLocation): Promise<ResolvedTarget | null> {
     const navigation = ++this.navigations;
@@ -307,11 +338,25 @@ export class BookEngine {
     const turn = this.navigating.then(async () => {
       if (navigation !== this.navigations) return;
       if (this.isFixedLayout) this.fxlTarget = resolved.index;
-      await this.show(resolved);
+      await this.show(this.anchoring(resolved));
     });
     this.navigating = turn.catch(() => {});
     await turn;
     return resolved;
+  }
+
+  /** `target` with its anchor noted as the range the renderer keeps to. */
+  private anchoring(target: ResolvedTarget): ResolvedTarget {
+    const { anchor } = target;
+    if (typeof anchor !== 'function') return target;
+    return {
+      ...target,
+      anchor: (doc) => {
+        const made = anchor(doc);
+        this.anchorRange = made && typeof made === 'object' && 'startContainer' in made ? made : null;
+        return made;
+      },
+    };
   }
 
   /** Like `goTo`, but a navigation error goes to `report`; true when it went. */

@@ -118,3 +118,19 @@ export function logicalPoint(container: Node, offset: number): LogicalPoint | nu
   if (after && isElement(after)) return { element: after };
   return isElement(parent) ? { element: parent } : null;
 }
+
+/** The text of a range as it reads: without the readings and glosses painted over it. */
+export function readableText(range: Range): string {
+  const copy = range.cloneContents();
+  const doomed: Element[] = [];
+  const walk = (node: Node) => {
+    for (const child of Array.from(node.childNodes)) {
+      if (!isElement(child)) continue;
+      if (cfiNodeFilter(child) === FILTER_REJECT) doomed.push(child);
+      else walk(child);
+    }
+  };
+  walk(copy);
+  for (const el of doomed) el.remove();
+  return copy.textContent ?? '';
+}

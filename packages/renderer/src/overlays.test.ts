@@ -21,7 +21,7 @@ function fakeEngine() {
     book: {},
     contents: () => [{ index: 1, doc: {}, overlayer }],
     goTo: async (cfi: string) => ({ index: cfi.includes('/6/4') ? 1 : 2 }),
-    renderer: { scrollToAnchor: async () => undefined },
+    scrollToAnchor: async () => undefined,
   } as unknown as BookEngine;
   return { engine, drawn };
 }

@@ -46,6 +46,15 @@ export class OverlayManager {
       this.drawOn(index, SEARCH_PREFIX + cfi, cfi, DRAWERS.outline, {});
   }
 
+  /** Draws again what lies on a section whose text nodes changed, from the CFIs. */
+  redraw(doc: Document) {
+    const index = this.engine.contents().find((c) => c.doc === doc && c.overlayer)?.index;
+    if (index === undefined) return;
+    for (const a of this.annotations.values()) this.draw(a, index);
+    for (const cfi of this.searchHits.get(index) ?? [])
+      this.drawOn(index, SEARCH_PREFIX + cfi, cfi, DRAWERS.outline, {});
+  }
+
   private drawOn(
     index: number | null,
     key: string,
@@ -120,7 +129,7 @@ export class OverlayManager {
     if (!latest()) return true;
     const range = this.drawOn(resolved.index, LOCATE_OVERLAY_KEY, cfi, DRAWERS.highlight, { color: LOCATE_COLOR });
     if (!range) return true;
-    await this.engine.renderer.scrollToAnchor?.(range);
+    await this.engine.scrollToAnchor(range);
     if (!latest()) return true;
     this.stopLocate();
     this.locateTimer = setTimeout(() => {

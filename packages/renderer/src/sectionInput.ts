@@ -1,6 +1,7 @@
 // Pointer handling inside a section document: selections, drags and taps,
 // and the word and sentence under the pointer.
 
+import { readableText } from './logicalText';
 import { CODE_LIKE_SELECTOR, TRANSLATION_SELECTOR } from './markers';
 import {
   UNMAPPED,
@@ -116,7 +117,8 @@ export function attachSectionInput(doc: Document, ctx: SectionInputContext, sign
         }
         if (cfi) {
           const rect = rangeRect(range);
-          ctx.emitSelection(rect ? { cfi, text: sel.toString().trim(), rect } : { cfi, text: sel.toString().trim() });
+          const text = readableText(range).trim();
+          ctx.emitSelection(rect ? { cfi, text, rect } : { cfi, text });
           return;
         }
       }

@@ -15,6 +15,8 @@ export interface BridgeHost {
   scrollToAnchor(anchor: Range | Element): Promise<void>;
   /** Brings `el` to the middle of a scrolled view, or turns to its page. */
   scrollToMiddle(el: Element): Promise<void>;
+  /** Runs a change to a displayed section's text nodes, keeping positions on the same text. */
+  reshape(doc: Document, change: () => void): void;
   goTo(index: number): Promise<void>;
   sectionCount: number;
   currentIndex(): number;
@@ -123,10 +125,26 @@ export class SectionTracker<E extends SectionEntry> {
 export function unwrapRuby(doc: Document, selector: string): void {
   const list = Array.from(doc.querySelectorAll(selector));
   if (!list.length) return;
-  for (const ruby of list) {
-    const base = ruby.firstChild;
-    if (base) ruby.replaceWith(base);
-    else ruby.remove();
+  const parents = new Set<ParentNode>();
+  for (const ruby of list) if (ruby.parentNode) parents.add(ruby.parentNode);
+  for (const parent of parents) {
+    const children = Array.from(parent.childNodes);
+    // A block of painted text goes back as one text node in one change: the
+    // engine updates every live range on each removal, so a removal per ruby
+    // is slow in a long painted paragraph.
+    if (children.every((n) => n.nodeType === 3 || (n.nodeType === 1 && (n as Element).matches(selector)))) {
+      const text = children
+        .map((n) => (n.nodeType === 3 ? (n as Text).data : (n.firstChild?.textContent ?? '')))
+        .join('');
+      parent.replaceChildren(doc.createTextNode(text));
+      continue;
+    }
+    for (const ruby of children) {
+      if (ruby.nodeType !== 1 || !(ruby as Element).matches(selector)) continue;
+      const base = ruby.firstChild;
+      if (base) (ruby as Element).replaceWith(base);
+      else (ruby as Element).remove();
+    }
   }
   (doc.body ?? doc.documentElement).normalize();
 }

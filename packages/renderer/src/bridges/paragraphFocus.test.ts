@@ -26,6 +26,7 @@ function sectionOf(count: number) {
     prev: moving('prev'),
     scrollToAnchor: async () => undefined,
     scrollToMiddle: moving('scrollToMiddle'),
+    reshape: (_doc, change) => change(),
     goTo: async () => undefined,
     sectionCount: 3,
     currentIndex: () => 1,

@@ -38,7 +38,7 @@ export class ReadingAids implements ReadingAidsBridge {
   private tracker: SectionTracker<Entry>;
   private tone: ToneColorMode = 'ruby';
 
-  constructor(host: BridgeHost) {
+  constructor(private host: BridgeHost) {
     this.tracker = new SectionTracker<Entry>(host, {
       setup: (doc, index) => {
         unwrapRuby(doc, RUBY);
@@ -50,7 +50,7 @@ export class ReadingAids implements ReadingAidsBridge {
       },
       ready: ({ index, runs }) => this.callbacks.onSection?.(index, runsOf(runs)),
       reset: ({ doc }) => {
-        unwrapRuby(doc, RUBY);
+        if (doc.querySelector(RUBY)) host.reshape(doc, () => unwrapRuby(doc, RUBY));
         doc.body?.classList.remove(TONE_BASE_CLASS, TONE_OFF_CLASS);
         removeStyle(doc, READING_AIDS_STYLE_ID);
       },
@@ -72,26 +72,31 @@ export class ReadingAids implements ReadingAidsBridge {
   paint(index: number, runs: readonly ReadingAidRun[]): void {
     const entry = this.tracker.entries.get(index);
     if (!entry) return;
-    unwrapRuby(entry.doc, RUBY);
-    if (!Array.isArray(runs) || !runs.length) return;
-    const nodes = textRuns(entry.doc, READING_AID_RUNS);
-    for (const run of runs) {
-      const node = nodes[run?.runIndex];
-      if (!node || !Array.isArray(run.chars) || !run.chars.length) continue;
-      paintRuby(
-        node,
-        (run.chars as ReadingAidRun['chars']).map((c) => ({
-          start: c.start,
-          end: c.end,
-          text: String(c.reading ?? ''),
-          className:
-            Number.isInteger(c.tone) && (c.tone as number) >= 1 && (c.tone as number) <= 5
-              ? `${TONE_CLASS_PREFIX}${c.tone}`
-              : undefined,
-        })),
-        { ruby: READING_AID_RUBY_ATTR, rt: READING_AID_RT_ATTR },
-      );
-    }
+    const { doc } = entry;
+    const painting = Array.isArray(runs) && runs.length > 0;
+    if (!painting && !doc.querySelector(RUBY)) return;
+    this.host.reshape(doc, () => {
+      unwrapRuby(doc, RUBY);
+      if (!painting) return;
+      const nodes = textRuns(doc, READING_AID_RUNS);
+      for (const run of runs) {
+        const node = nodes[run?.runIndex];
+        if (!node || !Array.isArray(run.chars) || !run.chars.length) continue;
+        paintRuby(
+          node,
+          (run.chars as ReadingAidRun['chars']).map((c) => ({
+            start: c.start,
+            end: c.end,
+            text: String(c.reading ?? ''),
+            className:
+              Number.isInteger(c.tone) && (c.tone as number) >= 1 && (c.tone as number) <= 5
+                ? `${TONE_CLASS_PREFIX}${c.tone}`
+                : undefined,
+          })),
+          { ruby: READING_AID_RUBY_ATTR, rt: READING_AID_RT_ATTR },
+        );
+      }
+    });
   }
 
   setToneColor(mode: ToneColorMode): void {

@@ -17,6 +17,7 @@ function hostOf(doc: Document): BridgeHost {
     prev: async () => undefined,
     scrollToAnchor: async () => undefined,
     scrollToMiddle: async () => undefined,
+    reshape: (_doc, change) => change(),
     goTo: async () => undefined,
     sectionCount: 3,
     currentIndex: () => 2,

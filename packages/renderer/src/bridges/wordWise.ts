@@ -24,7 +24,7 @@ export class WordWise implements WordWiseBridge {
   private callbacks: SectionCallbacks = {};
   private tracker: SectionTracker<Entry>;
 
-  constructor(host: BridgeHost) {
+  constructor(private host: BridgeHost) {
     this.tracker = new SectionTracker<Entry>(host, {
       setup: (doc, index) => {
         unwrapRuby(doc, RUBY);
@@ -35,7 +35,7 @@ export class WordWise implements WordWiseBridge {
       },
       ready: ({ index, runs }) => this.callbacks.onSection?.(index, runsOf(runs)),
       reset: ({ doc }) => {
-        unwrapRuby(doc, RUBY);
+        if (doc.querySelector(RUBY)) host.reshape(doc, () => unwrapRuby(doc, RUBY));
         removeStyle(doc, WORD_WISE_STYLE_ID);
       },
       onReset: (index) => this.callbacks.onReset?.(index),
@@ -51,21 +51,26 @@ export class WordWise implements WordWiseBridge {
   paint(index: number, runs: readonly GlossRun[]): void {
     const entry = this.tracker.entries.get(index);
     if (!entry) return;
-    unwrapRuby(entry.doc, RUBY);
-    if (!Array.isArray(runs) || !runs.length) return;
-    const nodes = textRuns(entry.doc, GLOSS_RUNS);
-    for (const run of runs) {
-      const node = nodes[run?.runIndex];
-      if (!node || !Array.isArray(run.words)) continue;
-      const words = (run.words as GlossRun['words']).filter(
-        (w) => typeof w.gloss === 'string' && w.gloss !== '' && node.data.slice(w.start, w.end) === w.base,
-      );
-      paintRuby(
-        node,
-        words.map((w) => ({ start: w.start, end: w.end, text: w.gloss })),
-        { ruby: WORD_WISE_RUBY_ATTR, rt: WORD_WISE_RT_ATTR },
-      );
-    }
+    const { doc } = entry;
+    const painting = Array.isArray(runs) && runs.length > 0;
+    if (!painting && !doc.querySelector(RUBY)) return;
+    this.host.reshape(doc, () => {
+      unwrapRuby(doc, RUBY);
+      if (!painting) return;
+      const nodes = textRuns(doc, GLOSS_RUNS);
+      for (const run of runs) {
+        const node = nodes[run?.runIndex];
+        if (!node || !Array.isArray(run.words)) continue;
+        const words = (run.words as GlossRun['words']).filter(
+          (w) => typeof w.gloss === 'string' && w.gloss !== '' && node.data.slice(w.start, w.end) === w.base,
+        );
+        paintRuby(
+          node,
+          words.map((w) => ({ start: w.start, end: w.end, text: w.gloss })),
+          { ruby: WORD_WISE_RUBY_ATTR, rt: WORD_WISE_RT_ATTR },
+        );
+      }
+    });
   }
 
   teardown(): void {

@@ -87,6 +87,7 @@ export async function startBookSession(session: BookSession, hooks: StartHooks =
   const { engine, events, options, overlays, lifetime, reportNavigationError } = session;
   wireSections({ engine, events, options, locale: session.locale, reportNavigationError, lifetime: lifetime.signal });
   engine.on('overlayer', ({ doc, index, overlayer }) => overlays.attach(doc, index, overlayer, lifetime.signal));
+  engine.on('reshape', ({ doc }) => overlays.redraw(doc));
   engine.on('relocate', ({ record }) => events.emit('relocate', record));
   try {
     await engine.mount(options.container, hooks.setup);

@@ -2,6 +2,7 @@
 // across the relocations that the selection itself causes.
 
 import { cfiFor } from '../cfi';
+import { readableText } from '../logicalText';
 import { rangeRect } from '../sectionInput';
 import type { SelectionRecord } from '../types';
 import { cursorRange, stepWord, wordFrom, type CursorWord } from '../wordCursor';
@@ -24,7 +25,7 @@ export function wordSelection({ engine, events, locale }: BookSession): WordSele
   });
 
   const selectionRecord = (range: Range, index: number): SelectionRecord | null => {
-    const text = range.toString().trim();
+    const text = readableText(range).trim();
     if (!text) return null;
     const rect = rangeRect(range);
     const cfi = cfiFor(engine.book, index, range);
@@ -37,7 +38,7 @@ export function wordSelection({ engine, events, locale }: BookSession): WordSele
     const sel = doc.getSelection();
     sel?.removeAllRanges();
     sel?.addRange(range);
-    void engine.renderer.scrollToAnchor?.(range, true);
+    void engine.scrollToAnchor(range, true);
     cursor = { ...found, doc };
     let record: SelectionRecord | null = null;
     try {
