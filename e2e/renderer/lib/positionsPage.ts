@@ -73,7 +73,8 @@ globalThis.positions = (() => {
 
   function readings(text) {
     const out = [];
-    for (const m of text.matchAll(/\\p{Script=Han}/gu)) out.push({ start: m.index, end: m.index + 1, reading: 'pīn', tone: 1 });
+    // Readings wider than their characters, so painting them moves the text to later pages.
+    for (const m of text.matchAll(/\\p{Script=Han}/gu)) out.push({ start: m.index, end: m.index + 1, reading: 'zhuàng', tone: 4 });
     // A stress mark over the second letter of every word of five letters or more.
     for (const m of text.matchAll(/\\p{Script=Cyrillic}{5,}/gu)) out.push({ start: m.index + 1, end: m.index + 2, reading: 'ˈ' });
     return out;
