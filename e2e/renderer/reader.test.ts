@@ -67,7 +67,7 @@ describe('opening', () => {
     expect(r.sectionFractions[0]).toBe(0);
   });
 
-  it('lets book scripts run only when asked to', async () => {
+  it('runs no book script, even when the settings ask for scripts', async () => {
     const ran = await h.page.evaluate(async () => {
       const container = document.createElement('div');
       container.style.cssText = 'width:400px;height:300px;position:absolute;left:0;top:700px';
@@ -83,7 +83,7 @@ describe('opening', () => {
       delete (globalThis as any).__ovraBookScriptRan;
       return result;
     });
-    expect(ran).toBe(true);
+    expect(ran).toBe(false);
   });
 });
 

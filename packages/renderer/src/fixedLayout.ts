@@ -5,7 +5,6 @@
 import type { RendererBook } from './bookTypes';
 import { comicPageRects, fetchBlob } from './capture';
 import type { RendererElement } from './engine';
-import { resolveLayoutConfig } from './layoutConfig';
 import {
   bookHandle,
   createBookSession,
@@ -79,9 +78,7 @@ export async function openFixedLayoutBook(
   options: OpenBookOptions,
   capture: PageCapture = comicPages,
 ): Promise<BookHandle> {
-  // The layout settings do not apply to fixed pages; only their script policy does.
-  const { allowScript } = resolveLayoutConfig(options.config);
-  const session = createBookSession(book, options, () => allowScript);
+  const session = createBookSession(book, options);
   const { engine } = session;
   let manga = options.manga;
   await startBookSession(session, {

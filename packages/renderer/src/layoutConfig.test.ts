@@ -22,12 +22,6 @@ describe('merging', () => {
     expect(c).toMatchObject({ fontSizePx: 16, flow: 'paginated', lineHeight: 1.4, justify: true });
     expect(mergeLayoutConfig(c, { theme: { dark: true } }).theme).toEqual({ fg: '#1a1a1a', bg: '#000', dark: true });
   });
-
-  it('keeps book scripts off unless asked', () => {
-    expect(resolveLayoutConfig().allowScript).toBe(false);
-    expect(layoutAttributes(resolveLayoutConfig())['allow-script']).toBe('false');
-    expect(layoutAttributes(resolveLayoutConfig({ allowScript: true }))['allow-script']).toBe('true');
-  });
 });
 
 describe('layout attributes', () => {

@@ -26,7 +26,7 @@ export const DEFAULT_LAYOUT_CONFIG: LayoutConfig = {
   invertImages: false,
   codeHighlight: false,
   animated: false,
-  // Book scripts stay off unless the caller asks for them.
+  // Accepted for stored settings; book scripts never run, whatever it says.
   allowScript: false,
   theme: DEFAULT_THEME,
   overrideColor: true,
@@ -115,7 +115,6 @@ export function layoutAttributes(c: LayoutConfig): Record<string, string | null>
     'max-block-size': `${c.maxBlockSizePx}px`,
     'max-column-count': String(clampColumnCount(c.maxColumnCount)),
     animated: c.animated ? 'true' : null,
-    'allow-script': c.allowScript ? 'true' : 'false',
   };
 }
 

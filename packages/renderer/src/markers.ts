@@ -37,3 +37,7 @@ export const PDF_IMAGES_ATTR = 'data-ovra-images';
 /** Elements whose text is never read, segmented or painted. */
 export const CODE_LIKE_SELECTOR = 'code, pre, kbd, samp, var, tt, math, script, style, svg, textarea';
 export const TRANSLATION_SELECTOR = `[${TRANSLATION_ATTR}]`;
+
+/** Book markup never carries these: attributes with this prefix, and ids or classes with the next, are ours. */
+export const MARKER_ATTRIBUTE_PREFIX = 'data-ovra-';
+export const MARKER_NAME_PREFIX = 'ovra-';

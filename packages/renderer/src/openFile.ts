@@ -8,6 +8,8 @@ import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat, ty
 import { typeFromName } from './imageKinds';
 import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
+import { sectionCsp } from './csp';
+import { prepareSectionDocument, sectionKind } from './sanitize';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
 export interface DirectoryEntryLike {
@@ -94,10 +96,34 @@ interface ArchiveLoader {
   getSize(name: string): number;
 }
 
+interface EpubResources {
+  opf?: Document;
+  getItemByHref?(href: string): { href: string; mediaType: string } | undefined;
+}
+
+/**
+ * A section's document for search, text and positions is prepared exactly
+ * as the one shown (which the reader re-reads as HTML when its XHTML is
+ * invalid), so both are one tree and a CFI means the same in each.
+ */
+function prepareCreatedDocuments(book: RendererBook & { resources?: EpubResources }, loader: ArchiveLoader): void {
+  for (const section of book.sections) {
+    const item = book.resources?.getItemByHref?.(String(section.id));
+    const kind = item ? sectionKind(item.mediaType) : null;
+    if (!item || !kind) continue;
+    section.createDocument = async () => {
+      const text = await loader.loadText(item.href);
+      if (text === null) throw new Error(`Section ${item.href} is missing from the book`);
+      return prepareSectionDocument(text, kind, sectionCsp(location.origin)).doc;
+    };
+  }
+}
+
 async function openEpub(loader: ArchiveLoader) {
   const { EPUB } = await import('foliate-js/epub.js');
-  const book = (await new EPUB(loader).init()) as RendererBook & { resources?: { opf?: Document } };
+  const book = (await new EPUB(loader).init()) as RendererBook & { resources?: EpubResources };
   repairEpubSeries(book);
+  prepareCreatedDocuments(book, loader);
   return book;
 }
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normalizeAnnotationOverlay, normalizeAnnotationStyle } from './annotations';
 import { cropRect } from './pdf/pageCapture';
-import { injectCsp, sectionCsp } from './csp';
+import { sectionCsp } from './csp';
 import { repairEpubSeries } from './epubSeries';
 import { detectFormat } from './formats';
 import { resolvePdfDestination } from './pdf/destinations';
@@ -40,25 +40,13 @@ describe('detectFormat', () => {
 });
 
 describe('section policy', () => {
-  it('blocks scripts and remote loads, and opens scripts only on request', () => {
-    const strict = sectionCsp(false, 'ovra-app://localhost');
+  it('blocks scripts and remote loads', () => {
+    const strict = sectionCsp('ovra-app://localhost');
     expect(strict).toContain("script-src 'none'");
     expect(strict).toContain("default-src 'none'");
     expect(strict).toContain('img-src blob: data: ovra-app://localhost');
     expect(strict).not.toMatch(/https?:/);
-    expect(sectionCsp(true)).toContain("script-src blob: 'unsafe-inline'");
-    expect(sectionCsp(false, "x'; script-src *")).not.toContain('script-src *');
-  });
-
-  it.each([
-    [
-      '<html><head><title>t</title></head><body/></html>',
-      /^<html><head><meta http-equiv="Content-Security-Policy" content="P"\/><title>/,
-    ],
-    ['<html lang="en"><header>h</header></html>', /^<html lang="en"><head><meta [^>]+\/><\/head><header>/],
-    ['<body><img src="x"></body>', /^<meta [^>]+\/><body>/],
-  ])('puts the policy first: %s', (text, expected) => {
-    expect(injectCsp(text, 'P')).toMatch(expected);
+    expect(sectionCsp("x'; script-src *")).not.toContain('script-src *');
   });
 });
 

@@ -20,7 +20,7 @@ function applyAttributes(el: HTMLElement, attrs: Record<string, string | null>) 
 
 export async function openReflowableBook(book: RendererBook, options: OpenBookOptions): Promise<BookHandle> {
   let config: LayoutConfig = resolveLayoutConfig(options.config);
-  const session = createBookSession(book, options, () => config.allowScript);
+  const session = createBookSession(book, options);
   const { engine } = session;
   const words = wordSelection(session);
   const applyConfig = (el: RendererElement) => {

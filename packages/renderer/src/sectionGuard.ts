@@ -1,67 +1,78 @@
-// Wraps every section's loader so each document the renderer shows carries
-// our content-security policy. The wrapped URLs are ours to revoke.
+// Every document and style sheet a book shows passes through here before
+// the renderer makes its URL: documents are cleaned and get the section
+// policy, style sheets lose their references outside the book, and anything
+// else that is not media is shown as plain text. The URLs made here are ours
+// to revoke.
 
-import { injectCsp, sectionCsp } from './csp';
+import { sectionCsp } from './csp';
 import type { RendererBook } from './bookTypes';
+import { neutraliseCss, prepareSectionText, sectionKind } from './sanitize';
 
-const MARKUP = /^(application\/xhtml\+xml|text\/html|application\/xml|text\/xml)\b/i;
-const SVG = /^image\/svg\+xml\b/i;
+// Resources a frame may be pointed at that never run anything.
+const MEDIA = /^(image\/(?!svg)|audio\/|video\/|font\/|application\/(x-)?font|application\/vnd\.ms-opentype)/i;
+const CSS = /^text\/css\b/i;
 
-/** An SVG document ignores meta policies: its scripts and handlers are taken out instead. */
-function stripSvgScripts(text: string): string {
-  const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
-  for (const el of Array.from(doc.querySelectorAll('script'))) el.remove();
-  for (const el of Array.from(doc.querySelectorAll('*')))
-    for (const attr of Array.from(el.attributes)) if (/^on/i.test(attr.name)) el.removeAttribute(attr.name);
-  return new XMLSerializer().serializeToString(doc);
+interface Prepared {
+  data: unknown;
+  type: string;
 }
 
-async function harden(url: string, allowScript: boolean): Promise<string> {
-  const blob = await (await fetch(url)).blob();
-  const type = blob.type;
-  const text = await blob.text();
-  const csp = sectionCsp(allowScript, location.origin);
-  let out: string;
-  if (SVG.test(type)) {
-    out = allowScript ? text : stripSvgScripts(text);
-  } else if (MARKUP.test(type) || type === '') {
-    out = injectCsp(text, csp);
-  } else {
-    return url;
+async function textOf(data: unknown): Promise<string | null> {
+  if (typeof data === 'string') return data;
+  if (data instanceof Blob) return data.text();
+  return null;
+}
+
+/** A book's resource as it may be shown; `type` is what its URL is made with. */
+export async function prepareResource(data: unknown, type: string): Promise<Prepared> {
+  const kind = sectionKind(type);
+  if (kind) {
+    const text = await textOf(data);
+    if (text === null) return { data, type };
+    // The book's reader hands over HTML it parsed as an XML serialisation.
+    const out = prepareSectionText(text, kind, sectionCsp(location.origin), {
+      serialisedHtml: typeof data === 'string' && kind === 'html',
+    });
+    if (out.broken) console.warn('A book section could not be read and is shown as broken');
+    return { data: out.text, type: out.type };
   }
-  return URL.createObjectURL(new Blob([out], { type: type || 'text/html' }));
+  if (CSS.test(type)) {
+    const text = await textOf(data);
+    return text === null ? { data, type } : { data: neutraliseCss(text), type };
+  }
+  return MEDIA.test(type) ? { data, type } : { data, type: 'text/plain' };
 }
 
-/**
- * A reader that hands us every document before it makes its URL (EPUB) gets
- * the policy put in right there, saving a second copy of each section.
- */
-function guardAtSource(book: RendererBook, allowScript: () => boolean): boolean {
+/** A reader that hands us every resource before it makes its URL (EPUB) is guarded right there. */
+function guardAtSource(book: RendererBook): boolean {
   const target = book.transformTarget;
   if (!target) return false;
   target.addEventListener('data', (e) => {
-    const detail = (e as CustomEvent<{ data: unknown; type: string }>).detail;
-    const type = detail.type ?? '';
-    const scripts = allowScript();
-    if (MARKUP.test(type)) {
-      const csp = sectionCsp(scripts, location.origin);
-      detail.data = Promise.resolve(detail.data).then((text) =>
-        typeof text === 'string' ? injectCsp(text, csp) : text,
-      );
-    } else if (SVG.test(type) && !scripts) {
-      detail.data = Promise.resolve(detail.data).then((text) =>
-        typeof text === 'string' ? stripSvgScripts(text) : text,
-      );
-    }
+    const detail = (e as CustomEvent<{ data: unknown; type: unknown }>).detail;
+    // The reader waits for the data before it reads the type.
+    const prepared = Promise.all([detail.data, detail.type]).then(([data, type]) =>
+      prepareResource(data, typeof type === 'string' ? type : ''),
+    );
+    detail.data = prepared.then((p) => p.data);
+    detail.type = prepared.then(
+      (p) => p.type,
+      () => 'text/plain',
+    );
   });
   return true;
 }
 
+async function guardedUrl(url: string): Promise<string> {
+  const blob = await (await fetch(url)).blob();
+  const prepared = await prepareResource(blob, blob.type || 'text/html');
+  if (prepared.data === blob && prepared.type === blob.type) return url;
+  return URL.createObjectURL(new Blob([prepared.data as BlobPart], { type: prepared.type }));
+}
+
 /** Rewrites section loaders in place; returns a function revoking what they made. */
-export function guardSectionLoads(book: RendererBook, allowScript: () => boolean): () => void {
-  const atSource = guardAtSource(book, allowScript);
+export function guardSectionLoads(book: RendererBook): () => void {
   const made = new Map<number, string>();
-  if (atSource) return () => undefined;
+  if (guardAtSource(book)) return () => undefined;
   book.sections.forEach((section, index) => {
     const load = section.load.bind(section);
     const unload = section.unload?.bind(section);
@@ -70,7 +81,7 @@ export function guardSectionLoads(book: RendererBook, allowScript: () => boolean
       if (typeof result !== 'string' || !result.startsWith('blob:')) return result;
       const previous = made.get(index);
       if (previous) URL.revokeObjectURL(previous);
-      const url = await harden(result, allowScript());
+      const url = await guardedUrl(result);
       if (url !== result) made.set(index, url);
       return url;
     };

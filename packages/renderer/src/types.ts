@@ -41,6 +41,7 @@ export interface LayoutConfig {
   invertImages: boolean;
   codeHighlight: boolean;
   animated: boolean;
+  /** Kept for stored settings and ignored: book scripts never run. */
   allowScript: boolean;
   theme: LayoutTheme;
   overrideColor: boolean;

@@ -3,7 +3,7 @@
 // annotation layer.
 
 import type { PDFDocumentProxy, PDFPageProxy, PageViewport } from 'pdfjs-dist';
-import { injectCsp, sectionCsp } from '../csp';
+import { sectionCsp } from '../csp';
 import { PDF_IMAGES_ATTR } from '../markers';
 import type { RendererBook, RendererSection } from '../bookTypes';
 import { imageBoxes, type OpCodes } from './imageBoxes';
@@ -61,7 +61,9 @@ async function applyLayerStyles(doc: Document, styles: () => Promise<string | nu
 }
 
 function pageHtml(width: number, height: number): string {
-  const html = `<!DOCTYPE html><html><head>
+  const csp = sectionCsp(location.origin).replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+  return `<!DOCTYPE html><html><head>
+<meta http-equiv="Content-Security-Policy" content="${csp}">
 <meta name="viewport" content="width=${width}, height=${height}">
 <style>
 html, body { margin: 0; padding: 0; }
@@ -69,7 +71,6 @@ html, body { margin: 0; padding: 0; }
 #canvas canvas { display: block; }
 </style></head>
 <body><div id="canvas"></div><div class="textLayer"></div><div class="annotationLayer"></div></body></html>`;
-  return injectCsp(html, sectionCsp(false, location.origin));
 }
 
 /**

@@ -52,11 +52,7 @@ export type LayoutParts = Pick<
 >;
 
 /** Sets up what every book shares; nothing listens to the renderer yet. */
-export function createBookSession(
-  book: RendererBook,
-  options: OpenBookOptions,
-  allowScript: () => boolean,
-): BookSession {
+export function createBookSession(book: RendererBook, options: OpenBookOptions): BookSession {
   const metadata = normalizeBookMetadata(book.metadata);
   const engine = new BookEngine(book, { language: metadata.language });
   const events = createEmitter();
@@ -73,7 +69,7 @@ export function createBookSession(
     bridges: createBridges(engine, metadata.language ?? ''),
     lifetime: new AbortController(),
     reportNavigationError: (error) => options.onNavigationError?.(error),
-    revokeGuarded: guardSectionLoads(book, allowScript),
+    revokeGuarded: guardSectionLoads(book),
   };
 }
 
