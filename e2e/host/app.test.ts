@@ -54,11 +54,14 @@ describeWith(DESKTOP, 'the desktop host', () => {
       { path: '/no/such/page', asset: '/index.html', html: true },
       { path: '/manifest.webmanifest', asset: '/manifest.webmanifest', html: false },
     ];
-    const served = await app.run<Array<{ asset: string | null; type: string | null; csp: string | null }>>(
+    const served = await app.run<
+      Array<{ asset: string | null; type: string | null; csp: string | null; meta: string | null }>
+    >(
       `return Promise.all(args[0].map(async (path) => {
         const response = await fetch(path);
+        const meta = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(await response.text());
         return { asset: response.headers.get('x-ovra-asset'), type: response.headers.get('content-type'),
-                 csp: response.headers.get('content-security-policy') };
+                 csp: response.headers.get('content-security-policy'), meta: meta ? meta[1] : null };
       }));`,
       cases.map((c) => c.path),
     );
@@ -69,6 +72,10 @@ describeWith(DESKTOP, 'the desktop host', () => {
         expect(got?.type).toMatch(/^text\/html/);
         expect(got?.csp).toContain("object-src 'none'");
         expect(got?.csp).not.toMatch(/https?:/);
+        // Book frames inherit both, and a book's script files become blob: URLs.
+        expect(got?.csp).not.toContain('blob:');
+        expect(got?.meta).toContain("script-src 'self'");
+        expect(got?.meta).not.toContain('blob:');
       } else {
         expect(got?.csp).toBeNull();
       }
@@ -123,35 +130,43 @@ describeWith(DESKTOP, 'the desktop host', () => {
   });
 
   it('takes no commands from frames inside the page', async () => {
-    // The second is how the book renderer frames its sections.
+    // The second is how the book renderer frames its sections. The page's
+    // policy admits no script a frame could bring, so the request is sent
+    // from inside the frame through the driver, as a frame's script would.
     const frames = {
       'blob document': '',
       'sandboxed section frame': 'allow-same-origin allow-scripts',
     };
     for (const [label, sandbox] of Object.entries(frames)) {
       const store = `frame-${sandbox ? 'sandboxed' : 'plain'}.json`;
-      const seen = await app.run<{ reply: unknown; handler: boolean }>(
-        `const [sandbox, store] = args;
-        const frame = document.createElement('iframe');
-        if (sandbox) frame.sandbox = sandbox;
-        const replied = new Promise((resolve) => addEventListener('message', function on(event) {
-          if (event.source !== frame.contentWindow || !event.data || event.data.probe !== true) return;
-          removeEventListener('message', on);
-          resolve(event.data);
-        }));
-        // The page's policy allows no inline script, and frames inherit it:
-        // the frame's script comes from a blob URL, as a book section's would.
-        const code = 'addEventListener("message", (e) => { if (e.data && e.data.ovraBridge === "reply") parent.postMessage({ probe: true, reply: e.data, handler: !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ovra) }, "*"); });' +
-          'parent.postMessage({ ovraBridge: "request", id: 7, cmd: "plugin:store|load", args: { path: ' + JSON.stringify(store) + ' } }, "*");';
-        const script = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
-        frame.src = URL.createObjectURL(new Blob(['<script src="' + script + '"></' + 'script>'], { type: 'text/html' }));
+      const index = await app.run<number>(
+        `const frame = document.createElement('iframe');
+        frame.id = 'probe-frame';
+        if (args[0]) frame.sandbox = args[0];
+        const loaded = new Promise((resolve) => frame.addEventListener('load', resolve, { once: true }));
+        frame.src = URL.createObjectURL(new Blob(['<p>frame</p>'], { type: 'text/html' }));
         document.body.appendChild(frame);
-        const data = await replied;
-        frame.remove();
-        return { reply: data.reply, handler: data.handler };`,
+        await loaded;
+        return Array.from({ length: frames.length }, (_, i) => frames[i]).indexOf(frame.contentWindow);`,
         sandbox,
-        store,
       );
+      await app.switchToFrame(index);
+      let seen: { reply: unknown; handler: boolean };
+      try {
+        seen = await app.run(
+          `const replied = new Promise((resolve) => addEventListener('message', function on(event) {
+            if (!event.data || event.data.ovraBridge !== 'reply' || event.data.id !== 7) return;
+            removeEventListener('message', on);
+            resolve(event.data);
+          }));
+          parent.postMessage({ ovraBridge: 'request', id: 7, cmd: 'plugin:store|load', args: { path: args[0] } }, '*');
+          return { reply: await replied, handler: !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ovra) };`,
+          store,
+        );
+      } finally {
+        await app.switchToFrame(null);
+        await app.run(`document.getElementById('probe-frame')?.remove();`);
+      }
       expect(seen.handler, label).toBe(false);
       expect(seen.reply, label).toMatchObject({
         ovraBridge: 'reply',

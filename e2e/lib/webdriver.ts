@@ -134,6 +134,12 @@ export class AppSession {
     return outcome.value as T;
   }
 
+  // Later scripts run in the frame `window.frames[index]` of the current
+  // browsing context; null goes back to the top.
+  async switchToFrame(index: number | null): Promise<void> {
+    await this.#call('POST', '/frame', { id: index });
+  }
+
   // WebDriver timeouts in milliseconds: script, pageLoad, implicit.
   async setTimeouts(timeouts: { script?: number; pageLoad?: number }): Promise<void> {
     await this.#call('POST', '/timeouts', timeouts);

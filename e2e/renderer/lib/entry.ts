@@ -4,4 +4,14 @@
 export * as engine from '@ovra/renderer';
 export * as fixtures from '@ovra/renderer/testing';
 export { makePdf } from '@ovra/renderer/testing';
-export { cfiFor, openBookFile, readArchiveEntries, readArchiveEntry, resolveCfi } from '@ovra/renderer/testing/parts';
+export {
+  cfiFor,
+  openBookFile,
+  prepareSectionDocument,
+  prepareSectionText,
+  readArchiveEntries,
+  readArchiveEntry,
+  resolveCfi,
+  sectionCsp,
+  sectionKind,
+} from '@ovra/renderer/testing/parts';

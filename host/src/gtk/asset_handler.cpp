@@ -15,12 +15,13 @@ namespace ovra {
 
 namespace {
 
-// Served with every HTML document. Scripts come only from the archive (and
-// blob: URLs the app makes itself); plugins and <base> rewrites are off, and
-// no other page may frame the app.
+// Served with every HTML document. Scripts and workers come only from the
+// archive: never blob: URLs, which is what a book's own script files become
+// in the reader, and book frames inherit this policy. Plugins and <base>
+// rewrites are off, and no other page may frame the app.
 constexpr std::string_view kDocumentPolicy =
-    "object-src 'none'; script-src 'self' 'wasm-unsafe-eval' blob:; "
-    "worker-src 'self' blob:; base-uri 'self'; frame-ancestors 'self'";
+    "object-src 'none'; script-src 'self' 'wasm-unsafe-eval'; "
+    "worker-src 'self'; base-uri 'self'; frame-ancestors 'self'";
 
 // Small assets decode in well under a millisecond, so they are answered at
 // once: the start page's document, script and stylesheet then wait for no

@@ -6,3 +6,5 @@
 export { readArchiveEntries, readArchiveEntry } from '../archive';
 export { cfiFor, resolveCfi } from '../cfi';
 export { openBookFile } from '../openFile';
+export { sectionCsp } from '../csp';
+export { prepareSectionDocument, prepareSectionText, sectionKind } from '../sanitize';
