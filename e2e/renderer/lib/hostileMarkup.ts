@@ -150,6 +150,12 @@ export const MARKUP_CASES: MarkupCase[] = [
     text: xhtml({ prolog: '<?xml-stylesheet type="text/xsl" href="http://h.test/x.xsl"?>' }),
   },
   {
+    name: 'nesting 10,000 elements deep',
+    type: 'application/xhtml+xml',
+    text: xhtml({ body: `${'<div>'.repeat(10_000)}deep${'</div>'.repeat(10_000)}` }),
+    expect: { text: 'deep' },
+  },
+  {
     name: 'an SVG section',
     type: 'image/svg+xml',
     text: `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" onload="x()"><script>x()</script><rect onclick="x()" fill="url(http://h.test/a#b)"/><image xlink:href="http://h.test/i.png"/><a xlink:href="javascript:x()"><text>t</text></a></svg>`,
@@ -189,11 +195,14 @@ globalThis.markupReport = (text, type) => {
     for (let n = walker.nextNode(); n; n = walker.nextNode()) list.push(n);
     return list;
   };
-  const shape = (d) => elements(d).map((el) => {
-    let depth = 0;
-    for (let p = el.parentElement; p; p = p.parentElement) depth++;
-    return depth + el.localName;
-  }).join(',');
+  const shape = (d) => {
+    const depths = new Map();
+    return elements(d).map((el) => {
+      const depth = (depths.get(el.parentElement) ?? -1) + 1;
+      depths.set(el, depth);
+      return depth + el.localName;
+    }).join(',');
+  };
   const all = elements(doc);
   const attrs = all.flatMap((el) => Array.from(el.attributes).map((a) => ({ el, a, at: el.localName + '@' + a.name })));
   const root = doc.documentElement;

@@ -21,6 +21,11 @@ export const webkitRequirements = (): readonly Requirement[] =>
 export interface WebKitPage {
   /** Runs `body` (an async function body) in the page with `args`, returning its JSON result. */
   run<T>(body: string, ...args: unknown[]): Promise<T>;
+  /**
+   * Later `run`s go to a frame of the current context: an iframe element a
+   * `run` returned (frames in shadow trees have no index), or null for the top.
+   */
+  frame(element: unknown): Promise<void>;
   /** Clicks at top-level page coordinates through real pointer input. */
   click(x: number, y: number): Promise<void>;
   usingApp: boolean;
@@ -70,6 +75,9 @@ export async function openWebKit(): Promise<WebKitPage> {
   return {
     run,
     usingApp,
+    async frame(element) {
+      await call('POST', `${s}/frame`, { id: element ?? null });
+    },
     async click(x, y) {
       await call('POST', `${s}/actions`, {
         actions: [

@@ -9,6 +9,13 @@ import type { OpenBookOptions } from '../types';
 import type { BookEmitter } from './events';
 
 const SAFE_EXTERNAL = /^(https?|mailto):/i;
+const XLINK_NS = 'http://www.w3.org/1999/xlink';
+
+/** The link a click landed in: HTML anchors and image-map areas, and SVG anchors with either kind of href. */
+function linkTarget(target: EventTarget | null): string | null {
+  const link = (target as Element | null)?.closest?.('a, area');
+  return link?.getAttribute('href') ?? link?.getAttributeNS(XLINK_NS, 'href') ?? null;
+}
 
 export interface SectionWiring {
   engine: BookEngine;
@@ -27,10 +34,9 @@ function handleLinks(wiring: SectionWiring, doc: Document, index: number, signal
   doc.addEventListener(
     'click',
     (e) => {
-      const a = (e.target as Element | null)?.closest?.('a[href]');
-      if (!a) return;
+      const written = linkTarget(e.target);
+      if (written === null) return;
       e.preventDefault();
-      const written = a.getAttribute('href') ?? '';
       const href = book.sections[index]?.resolveHref?.(written) ?? written;
       if (book.isExternal?.(href)) {
         events.emit('external-link', written);
