@@ -13,7 +13,11 @@ describe('neutraliseCss', () => {
     ['upper case', 'a{background:URL(HTTP://H/X)}', `a{background:${GONE}}`],
     ['string @import', '@import "http://h/a.css";', `@import "${NEUTRAL_URL}";`],
     ['url @import', "@import url('//h/a.css') screen;", `@import url("${NEUTRAL_URL}") screen;`],
-    ['image-set strings', 'a{background:image-set("http://h/1.png" 1x)}', `a{background:image-set("${NEUTRAL_URL}" 1x)}`],
+    [
+      'image-set strings',
+      'a{background:image-set("http://h/1.png" 1x)}',
+      `a{background:image-set("${NEUTRAL_URL}" 1x)}`,
+    ],
     [
       'vendor image-set',
       'a{background:-webkit-image-set("//h/1.png" 1x)}',
