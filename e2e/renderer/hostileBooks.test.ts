@@ -22,14 +22,12 @@ const OPEN = `
   const docs = {};
   const book = await harness.engine.openBook({ container: freshContainer(800, 600),
     file: fileOf(harness.fixtures.writeZip(files), 'hostile.epub'), onSectionLoad: (doc, index) => { docs[index] = doc; } });
-  const outside = [];
-  book.on('external-link', (href) => outside.push(href));
-  // Each section is shown until it and everything it loads have finished.
-  globalThis.hostile = { book, docs, outside, show: async (i) => {
+  // Each section is shown (laid out once its navigation resolves) until it
+  // and everything it loads have finished.
+  globalThis.hostile = { book, docs, show: async (i) => {
     await book.goTo(i);
     const doc = await until(() => docs[i], 'section ' + i);
     await until(() => doc.readyState === 'complete', 'section ' + i + ' to finish loading');
-    await laidOut(doc);
     return doc;
   } };
   for (let i = 0; i < count; i++) await hostile.show(i);

@@ -51,7 +51,7 @@ export async function openWebKit(): Promise<WebKitPage> {
   let server: HarnessServer | null = null;
   const run = async <T>(body: string, ...args: unknown[]): Promise<T> =>
     (await call('POST', `${s}/execute/async`, {
-      script: `const done = arguments[arguments.length - 1]; (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)).then((v) => done({ ok: v }), (e) => done({ error: String(e && e.stack || e) }));`,
+      script: `const done = arguments[arguments.length - 1]; (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)).then((v) => done({ ok: v }), (e) => done({ error: e && e.stack ? String(e) + "\\n" + e.stack : String(e) }));`,
       args,
     }).then((v) => {
       const r = v as { ok?: T; error?: string };
