@@ -1,9 +1,20 @@
 // The engine on WebKitGTK, the engine of the real window: pagination, tap
-// zones, the word under the pointer, word-state highlights, ruby and CFIs
-// that ignore it, and the section policy against book scripts.
+// zones, the word under the pointer, word-state highlights, ruby and the
+// positions that ignore it, and the section policy against book scripts.
 
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { describeWith } from '../lib/requirements';
+import {
+  checkHighlights,
+  checkPageKept,
+  checkPageStarts,
+  checkSelections,
+  checkWordSteps,
+  LATIN_SECTION,
+  ZH_SECTION,
+  type RunScenario,
+} from './lib/positionsChecks';
+import { LATIN_CASES, POSITIONS_PAGE, ZH_CASES } from './lib/positionsPage';
 import { openWebKit, webkitRequirements, type WebKitPage } from './lib/webkit';
 
 let w: WebKitPage;
@@ -123,6 +134,31 @@ describeWith(webkitRequirements(), 'WebKit', () => {
     expect(r.indices.every((i) => i === 2)).toBe(true);
     expect(new Set(r.cfis).size).toBeGreaterThanOrEqual(2);
     expect(r.cfis.at(-1)).toBe(r.cfis[0]);
+  });
+
+  // These open a book of their own, so they follow the tests of the book above.
+  describe('positions with readings and glosses painted', () => {
+    const run: RunScenario = (name, ...args) => w.run(`return await positions[args[0]](...args[1]);`, name, args);
+    beforeAll(async () => {
+      await w.run(`${POSITIONS_PAGE}; return await positions.open();`);
+    });
+
+    it.each([
+      ['Chinese with pinyin', ZH_SECTION, ZH_CASES],
+      ['English glosses and Russian stress marks', LATIN_SECTION, LATIN_CASES],
+    ])(
+      'gives selections, highlights and word-cursor steps in %s the positions of the unpainted text',
+      async (_label, index, cases) => {
+        await checkSelections(run, index, cases);
+        await checkHighlights(run, index, cases.slice(0, 4));
+        await checkWordSteps(run, index, 16, 3);
+      },
+    );
+
+    it('reports page starts inside painted ruby as in the unpainted text, and keeps the page when painting', async () => {
+      await checkPageStarts(run, ZH_SECTION, 'zh', true);
+      await checkPageKept(run);
+    });
   });
 
   // This and the next replace the book above, so they come last.
