@@ -3,7 +3,8 @@ import * as CFI from 'foliate-js/epubcfi.js';
 import { describe, expect, it } from 'vitest';
 import type { RendererBook } from './bookTypes';
 import { paintRuby } from './bridges/ruby';
-import { cfiFor, resolveCfi } from './cfi';
+import { unwrapRuby } from './bridges/host';
+import { cfiFor, keepRanges, resolveCfi } from './cfi';
 import { cursorRange, stepWord, wordFrom, type CursorWord } from './wordCursor';
 import { READING_AID_RT_ATTR, READING_AID_RUBY_ATTR, WORD_WISE_RT_ATTR, WORD_WISE_RUBY_ATTR } from './markers';
 
@@ -175,5 +176,35 @@ describe('the word cursor in a section with readings and glosses painted', () =>
     paint(doc);
     expect(readText(cursorRange(doc, next) as Range)).toBe('молоко');
     expect(readText(cursorRange(doc, stepWord(doc, next, 1, 'ru') as CursorWord) as Range)).toBe('каждый');
+  });
+});
+
+describe('taking the paint away', () => {
+  const RUBIES = `ruby[${READING_AID_RUBY_ATTR}], ruby[${WORD_WISE_RUBY_ATTR}]`;
+
+  it('gives back the unpainted section and keeps ranges over the same text', () => {
+    const original = section().body.innerHTML;
+    const doc = paint(section());
+    const ranges = CASES.filter((_, i) => i % 7 === 0).map(({ start, end }) => ({
+      range: rangeOf(doc, start.at(doc), end.at(doc)),
+      text: readText(rangeOf(doc, start.at(doc), end.at(doc))),
+    }));
+    expect(ranges.length).toBeGreaterThan(5);
+    keepRanges(
+      doc,
+      ranges.map((r) => r.range),
+      () => unwrapRuby(doc, RUBIES),
+    );
+    expect(doc.body.innerHTML).toBe(original);
+    for (const { range, text } of ranges) expect(range.toString()).toBe(text);
+  });
+
+  it('keeps ranges over the same text while painting', () => {
+    const doc = section();
+    const range = rangeOf(doc, cleanPoint(doc, ['zh', 1]), cleanPoint(doc, ['ru', 11]));
+    const text = range.toString();
+    keepRanges(doc, [range], () => paint(doc));
+    expect(doc.querySelectorAll('ruby')).toHaveLength(5);
+    expect(readText(range)).toBe(text);
   });
 });
