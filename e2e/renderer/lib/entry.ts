@@ -6,6 +6,7 @@ export * as fixtures from '@ovra/renderer/testing';
 export { makePdf } from '@ovra/renderer/testing';
 export {
   cfiFor,
+  guardSectionLoads,
   openBookFile,
   prepareSectionDocument,
   prepareSectionText,

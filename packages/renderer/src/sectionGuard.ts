@@ -6,7 +6,7 @@
 
 import { sectionCsp } from './csp';
 import type { RendererBook } from './bookTypes';
-import { neutraliseCss, prepareSectionText, sectionKind } from './sanitize';
+import { MEDIA_TYPES, neutraliseCss, prepareSectionText, sectionKind, serialise } from './sanitize';
 
 // Resources a frame may be pointed at that never run anything.
 const MEDIA = /^(image\/(?!svg)|audio\/|video\/|font\/|application\/(x-)?font|application\/vnd\.ms-opentype)/i;
@@ -62,38 +62,67 @@ function guardAtSource(book: RendererBook): boolean {
   return true;
 }
 
-async function guardedUrl(url: string): Promise<string> {
+/**
+ * Other readers make their style sheets into blob: URLs of their own (KF8),
+ * which no hook shows us: each sheet a section links is read, and linked
+ * again neutralised when it had outside references.
+ */
+async function neutraliseLinkedSheets(text: string, type: string, made: string[]): Promise<string> {
+  const kind = sectionKind(type);
+  if (!kind || kind === 'svg' || !/<link\b/i.test(text)) return text;
+  const doc = new DOMParser().parseFromString(text, MEDIA_TYPES[kind]);
+  let changed = false;
+  for (const link of Array.from(doc.querySelectorAll('link[href^="blob:"]'))) {
+    const css = await fetch(link.getAttribute('href') as string)
+      .then((r) => r.text())
+      .catch(() => null);
+    const clean = css === null ? null : neutraliseCss(css);
+    if (clean === null || clean === css) continue;
+    const url = URL.createObjectURL(new Blob([clean], { type: 'text/css' }));
+    made.push(url);
+    link.setAttribute('href', url);
+    changed = true;
+  }
+  return changed ? serialise(doc, kind) : text;
+}
+
+/** The section's URL as it may be shown, and every URL made for it. */
+async function guardedUrl(url: string): Promise<{ url: string; made: string[] }> {
   const blob = await (await fetch(url)).blob();
   const prepared = await prepareResource(blob, blob.type || 'text/html');
-  if (prepared.data === blob && prepared.type === blob.type) return url;
-  return URL.createObjectURL(new Blob([prepared.data as BlobPart], { type: prepared.type }));
+  if (prepared.data === blob && prepared.type === blob.type) return { url, made: [] };
+  const made: string[] = [];
+  const text =
+    typeof prepared.data === 'string' ? await neutraliseLinkedSheets(prepared.data, prepared.type, made) : null;
+  const shown = URL.createObjectURL(new Blob([(text ?? prepared.data) as BlobPart], { type: prepared.type }));
+  return { url: shown, made: [...made, shown] };
 }
 
 /** Rewrites section loaders in place; returns a function revoking what they made. */
 export function guardSectionLoads(book: RendererBook): () => void {
-  const made = new Map<number, string>();
+  const made = new Map<number, string[]>();
   if (guardAtSource(book)) return () => undefined;
+  const revoke = (index: number) => {
+    for (const url of made.get(index) ?? []) URL.revokeObjectURL(url);
+    made.delete(index);
+  };
   book.sections.forEach((section, index) => {
     const load = section.load.bind(section);
     const unload = section.unload?.bind(section);
     section.load = async () => {
       const result = await load();
       if (typeof result !== 'string' || !result.startsWith('blob:')) return result;
-      const previous = made.get(index);
-      if (previous) URL.revokeObjectURL(previous);
-      const url = await guardedUrl(result);
-      if (url !== result) made.set(index, url);
-      return url;
+      revoke(index);
+      const guarded = await guardedUrl(result);
+      made.set(index, guarded.made);
+      return guarded.url;
     };
     section.unload = () => {
-      const url = made.get(index);
-      if (url) URL.revokeObjectURL(url);
-      made.delete(index);
+      revoke(index);
       unload?.();
     };
   });
   return () => {
-    for (const url of made.values()) URL.revokeObjectURL(url);
-    made.clear();
+    for (const index of Array.from(made.keys())) revoke(index);
   };
 }

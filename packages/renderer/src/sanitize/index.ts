@@ -4,4 +4,11 @@
 export { neutraliseCss, NEUTRAL_URL } from './css';
 export { cleanDocument } from './clean';
 export { sectionKind, type SectionKind } from './parse';
-export { insertPolicy, prepareSectionDocument, prepareSectionText, type PreparedDocument } from './prepare';
+export {
+  insertPolicy,
+  MEDIA_TYPES,
+  prepareSectionDocument,
+  prepareSectionText,
+  serialise,
+  type PreparedDocument,
+} from './prepare';

@@ -6,7 +6,7 @@
 import { cleanDocument, XHTML_NS } from './clean';
 import { parseSection, type SectionKind } from './parse';
 
-const MEDIA_TYPES: Record<SectionKind, string> = {
+export const MEDIA_TYPES: Record<SectionKind, DOMParserSupportedType> = {
   xhtml: 'application/xhtml+xml',
   html: 'text/html',
   svg: 'image/svg+xml',
@@ -105,7 +105,7 @@ function serialiseHtml(doc: Document): string {
   return out;
 }
 
-const serialise = (doc: Document, kind: SectionKind): string =>
+export const serialise = (doc: Document, kind: SectionKind): string =>
   kind === 'html' ? serialiseHtml(doc) : new XMLSerializer().serializeToString(doc);
 
 /** The text the reader shows: what `prepareSectionDocument` makes, serialised. */

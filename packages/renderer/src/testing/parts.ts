@@ -7,4 +7,5 @@ export { readArchiveEntries, readArchiveEntry } from '../archive';
 export { cfiFor, resolveCfi } from '../cfi';
 export { openBookFile } from '../openFile';
 export { sectionCsp } from '../csp';
+export { guardSectionLoads } from '../sectionGuard';
 export { prepareSectionDocument, prepareSectionText, sectionKind } from '../sanitize';
