@@ -88,7 +88,8 @@ export function followsPoint(x: Node, node: Node, offset: number): boolean {
 }
 
 function textPoint(text: Text, offset: number): LogicalPoint | null {
-  const parent = countedElement(text.parentNode as Node);
+  if (!text.parentNode) return null;
+  const parent = countedElement(text.parentNode);
   const run = logicalSteps(parent).find((s) => Array.isArray(s.node) && s.node.includes(text));
   if (!run || !Array.isArray(run.node)) return null;
   let before = 0;
