@@ -6,6 +6,7 @@ import type { PDFDocumentProxy, PDFPageProxy, PageViewport } from 'pdfjs-dist';
 import { sectionCsp } from '../csp';
 import { PDF_IMAGES_ATTR } from '../markers';
 import type { RendererBook, RendererSection } from '../bookTypes';
+import { boundedScale } from './canvasBound';
 import { imageBoxes, type OpCodes } from './imageBoxes';
 import { resolvePdfDestination } from './destinations';
 import { pdfMetadata, type XmpLike } from './pdfMetadata';
@@ -147,6 +148,18 @@ interface PageParts {
   boxes: () => Promise<string | null>;
 }
 
+/** A canvas showing the page at `scale`, and the viewport to draw it with: no more pixels than the bound allows. */
+function pageCanvas(doc: Document, page: PDFPageProxy, scale: number) {
+  const { width, height } = page.getViewport({ scale: 1 });
+  const viewport = page.getViewport({ scale: boundedScale(width, height, scale) });
+  const canvas = doc.createElement('canvas');
+  canvas.width = Math.max(1, Math.floor(viewport.width));
+  canvas.height = Math.max(1, Math.floor(viewport.height));
+  canvas.style.width = `${Math.max(1, Math.floor(width * scale))}px`;
+  canvas.style.height = `${Math.max(1, Math.floor(height * scale))}px`;
+  return { canvas, viewport };
+}
+
 async function renderPage(
   { pdfjs, page, styles, boxes }: PageParts,
   doc: Document,
@@ -156,12 +169,11 @@ async function renderPage(
   await applyLayerStyles(doc, styles);
   const dpr = globalThis.devicePixelRatio || 1;
   const viewport: PageViewport = page.getViewport({ scale: scale * dpr });
-  const canvas = doc.createElement('canvas');
-  canvas.width = Math.max(1, Math.floor(viewport.width));
-  canvas.height = Math.max(1, Math.floor(viewport.height));
+  const { canvas, viewport: drawn } = pageCanvas(doc, page, scale * dpr);
   const context = canvas.getContext('2d');
   if (!context) return;
-  await page.render({ canvasContext: context, viewport, canvas } as Parameters<PDFPageProxy['render']>[0]).promise;
+  await page.render({ canvasContext: context, viewport: drawn, canvas } as Parameters<PDFPageProxy['render']>[0])
+    .promise;
   if (stale()) return;
   doc.querySelector('#canvas')?.replaceChildren(canvas);
   const root = doc.documentElement;
@@ -314,10 +326,7 @@ export async function makePDF(file: Blob, { baseUrl }: MakePdfOptions): Promise<
     getTOCFragment: (doc: Document) => doc.documentElement,
     getCover: async () => {
       const page = await pdf.getPage(1);
-      const viewport = page.getViewport({ scale: 1 });
-      const canvas = document.createElement('canvas');
-      canvas.width = Math.max(1, Math.floor(viewport.width));
-      canvas.height = Math.max(1, Math.floor(viewport.height));
+      const { canvas, viewport } = pageCanvas(document, page, 1);
       const context = canvas.getContext('2d');
       if (!context) return null;
       await page.render({ canvasContext: context, viewport, canvas } as Parameters<PDFPageProxy['render']>[0]).promise;
