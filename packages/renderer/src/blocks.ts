@@ -8,36 +8,104 @@ import {
   TRANSLATION_SELECTOR,
   WORD_WISE_RT_ATTR,
 } from './markers';
+import { FILTER_ACCEPT, FILTER_REJECT, FILTER_SKIP } from './nodeFilters';
 import { LETTER } from './segmenters';
 
 export const BLOCK_SELECTOR = 'p, li, h1, h2, h3, h4, h5, h6, blockquote, figcaption, dd, dt, div, td, th, caption';
 
-const isTextLike = (n: Node) => n.nodeType === 3 || n.nodeType === 4;
+const SHOW_ELEMENT_AND_TEXT = 0x1 | 0x4 | 0x8; // element, text, CDATA
+
+/**
+ * Calls `enter` for each element under `root` in document order and `leave`
+ * once its subtree is done. A loop, not recursion: a book may nest elements
+ * deeper than the call stack goes.
+ */
+export function walkElements(root: Element, enter: (el: Element) => void, leave: (el: Element) => void): void {
+  let el = root.firstElementChild;
+  while (el) {
+    enter(el);
+    const child: Element | null = el.firstElementChild;
+    if (child) {
+      el = child;
+      continue;
+    }
+    for (;;) {
+      leave(el);
+      const next: Element | null = el.nextElementSibling;
+      if (next) {
+        el = next;
+        break;
+      }
+      const parent: Element | null = el.parentElement;
+      if (!parent || parent === root) return;
+      el = parent;
+    }
+  }
+}
+
+/**
+ * Elements under `root` matching `selector` that hold no other matching
+ * element, in document order, leaving out those that match `outside` or lie
+ * inside an element that does. One pass over the tree, whatever its shape.
+ */
+export function innermost(root: Element, selector: string, outside?: string): Element[] {
+  const found: (Element | null)[] = [];
+  // For each element on the path from the root: its place in `found` (or
+  // -1), whether a match lies inside it, and whether it matched `outside`.
+  const path: { slot: number; holdsMatch: boolean; outside: boolean }[] = [];
+  let outsideDepth = 0;
+  walkElements(
+    root,
+    (el) => {
+      const isOutside = outside !== undefined && el.matches(outside);
+      if (isOutside) outsideDepth++;
+      let slot = -1;
+      if (el.matches(selector)) {
+        const parent = path[path.length - 1];
+        if (parent) parent.holdsMatch = true;
+        if (outsideDepth === 0) slot = found.push(el) - 1;
+      }
+      path.push({ slot, holdsMatch: false, outside: isOutside });
+    },
+    () => {
+      const frame = path.pop();
+      if (!frame) return;
+      if (frame.outside) outsideDepth--;
+      if (frame.holdsMatch) {
+        if (frame.slot >= 0) found[frame.slot] = null;
+        const parent = path[path.length - 1];
+        if (parent) parent.holdsMatch = true;
+      }
+    },
+  );
+  return found.filter((el): el is Element => el !== null);
+}
 
 /** Leaf blocks in document order: no block inside, not in code or a translation, with lettered own text. */
 export function leafBlocks(doc: Document): Element[] {
   const root = doc.body ?? doc.documentElement;
   if (!root) return [];
-  const out: Element[] = [];
-  for (const el of Array.from(root.querySelectorAll(BLOCK_SELECTOR))) {
-    if (el.closest(CODE_LIKE_SELECTOR) || el.closest(TRANSLATION_SELECTOR)) continue;
-    if (el.querySelector(BLOCK_SELECTOR)) continue;
+  return innermost(root, BLOCK_SELECTOR, `${CODE_LIKE_SELECTOR}, ${TRANSLATION_SELECTOR}`).filter((el) => {
     const text = blockOwnText(el);
-    if (text.trim() !== '' && LETTER.test(text)) out.push(el);
-  }
-  return out;
+    return text.trim() !== '' && LETTER.test(text);
+  });
 }
 
 /** Text and CDATA nodes of a block, leaving out injected translations. */
 export function blockTextNodes(block: Element): Text[] {
   const nodes: Text[] = [];
-  const walk = (node: Node) => {
-    for (const child of Array.from(node.childNodes)) {
-      if (isTextLike(child)) nodes.push(child as Text);
-      else if (child.nodeType === 1 && !(child as Element).hasAttribute(TRANSLATION_ATTR)) walk(child);
+  // A plain walk over first children and next siblings: a tree walker's
+  // filter would call back into script for every node of every block.
+  let node: Node | null = block.firstChild;
+  while (node) {
+    if (node.nodeType === 3 || node.nodeType === 4) nodes.push(node as Text);
+    else if (node.nodeType === 1 && node.firstChild && !(node as Element).hasAttribute(TRANSLATION_ATTR)) {
+      node = node.firstChild;
+      continue;
     }
-  };
-  walk(block);
+    while (node && node !== block && !node.nextSibling) node = node.parentNode;
+    node = node && node !== block ? node.nextSibling : null;
+  }
   return nodes;
 }
 
@@ -47,10 +115,14 @@ export function blockOwnText(block: Element): string {
     .join('');
 }
 
-/** A range over character offsets of a block's own text; null when out of bounds. */
-export function blockSpanRange(block: Element, start: number, end: number): Range | null {
+/** A range over character offsets of a block's own text (its `blockTextNodes`); null when out of bounds. */
+export function blockSpanRange(
+  block: Element,
+  start: number,
+  end: number,
+  nodes: readonly Text[] = blockTextNodes(block),
+): Range | null {
   if (!(start >= 0) || !(end >= start)) return null;
-  const nodes = blockTextNodes(block);
   let startNode: Text | null = null;
   let endNode: Text | null = null;
   let startOffset = 0;
@@ -106,13 +178,16 @@ export const GLOSS_RUNS: RunRules = {
 export function textRuns(doc: Document, rules: RunRules): Text[] {
   const root = doc.body ?? doc.documentElement;
   if (!root) return [];
-  const walker = doc.createTreeWalker(root, 0x4 | 0x8);
+  // Excluded elements are passed over with their whole subtree, so each
+  // element is matched once rather than once per text node below it.
+  const walker = doc.createTreeWalker(root, SHOW_ELEMENT_AND_TEXT, {
+    acceptNode: (n) =>
+      n.nodeType !== 1 ? FILTER_ACCEPT : (n as Element).matches(rules.exclude) ? FILTER_REJECT : FILTER_SKIP,
+  });
   const out: Text[] = [];
   for (let n = walker.nextNode(); n; n = walker.nextNode()) {
     const text = n as Text;
-    if (!rules.test.test(text.data)) continue;
-    if (text.parentElement?.closest(rules.exclude)) continue;
-    out.push(text);
+    if (rules.test.test(text.data)) out.push(text);
   }
   return out;
 }

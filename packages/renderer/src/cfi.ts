@@ -1,7 +1,7 @@
 // EPUB CFIs computed and resolved around the bridges' injected elements.
 
 import * as CFI from 'foliate-js/epubcfi.js';
-import { logicalPoint, logicalSteps, type LogicalPoint } from './logicalText';
+import { logicalPoint, stepOf, type LogicalPoint } from './logicalText';
 import { FILTER_ACCEPT, FILTER_REJECT, FILTER_SKIP, cfiNodeFilter } from './nodeFilters';
 import type { RendererBook } from './bookTypes';
 
@@ -25,11 +25,12 @@ function elementSteps(el: Element): Step[] {
   const steps: Step[] = [];
   const root = el.ownerDocument.documentElement;
   for (let e: Element | null = el; e && e !== root && e.parentNode; e = e.parentElement) {
-    const step = logicalSteps(e.parentNode).find((s) => s.node === e);
+    const step = stepOf(e.parentNode, e);
     if (!step) throw new Error('element outside the counted document');
-    steps.unshift(e.id ? { index: step.index, id: e.id } : { index: step.index });
+    steps.push(e.id ? { index: step.index, id: e.id } : { index: step.index });
   }
-  return steps;
+  // Collected from the element up; pushing and turning once keeps a deep element linear.
+  return steps.reverse();
 }
 
 function pointSteps(point: LogicalPoint): Step[] {

@@ -10,11 +10,20 @@ const isElement = (n: Node): n is Element => n.nodeType === 1;
 /** Children of `node` as positions count them: injected ruby opened, readings left out. */
 export function logicalChildren(node: Node): (Element | Text)[] {
   const out: (Element | Text)[] = [];
-  for (const child of Array.from(node.childNodes)) {
+  // Opened ruby is walked with a stack of sibling lists, not recursion:
+  // a book may nest elements that look like it deeper than the stack goes.
+  const pending: ChildNode[][] = [Array.from(node.childNodes).reverse()];
+  while (pending.length) {
+    const siblings = pending[pending.length - 1] as ChildNode[];
+    const child = siblings.pop();
+    if (!child) {
+      pending.pop();
+      continue;
+    }
     if (isText(child)) out.push(child);
     else if (isElement(child)) {
       const kind = cfiNodeFilter(child);
-      if (kind === FILTER_SKIP) out.push(...logicalChildren(child));
+      if (kind === FILTER_SKIP) pending.push(Array.from(child.childNodes).reverse());
       else if (kind !== FILTER_REJECT) out.push(child);
     }
   }
@@ -47,16 +56,58 @@ export function logicalSteps(node: Node): LogicalStep[] {
   return steps;
 }
 
-/** Every run of text under `root` in document order, with the element whose step it is. */
-export function logicalRuns(root: Node): { parent: Node; index: number; nodes: Text[] }[] {
-  const runs: { parent: Node; index: number; nodes: Text[] }[] = [];
-  const visit = (parent: Node) => {
-    for (const { index, node } of logicalSteps(parent)) {
-      if (Array.isArray(node)) runs.push({ parent, index, nodes: node });
-      else visit(node);
+// While a batch of positions is computed over a document that does not
+// change meanwhile, each node's steps are listed once and looked up by child:
+// otherwise every position in a chapter of many paragraphs would list all of
+// them again.
+let batch: WeakMap<Node, Map<Node, LogicalStep>> | null = null;
+
+/** Runs `fn` with the steps of each node listed once; `fn` must not change the document. */
+export function withStepIndex<T>(fn: () => T): T {
+  const outer = batch;
+  batch ??= new WeakMap();
+  try {
+    return fn();
+  } finally {
+    batch = outer;
+  }
+}
+
+/** The step of `child` (an element, or a piece of a run of text) among the children of `parent`. */
+export function stepOf(parent: Node, child: Node): LogicalStep | undefined {
+  const holds = (s: LogicalStep) => s.node === child || (Array.isArray(s.node) && s.node.includes(child as Text));
+  if (!batch) return logicalSteps(parent).find(holds);
+  let index = batch.get(parent);
+  if (!index) {
+    index = new Map();
+    for (const step of logicalSteps(parent)) {
+      if (Array.isArray(step.node)) for (const piece of step.node) index.set(piece, step);
+      else index.set(step.node, step);
     }
-  };
-  visit(root);
+    batch.set(parent, index);
+  }
+  return index.get(child);
+}
+
+/**
+ * Every run of text under `root` in document order, with the element whose
+ * step it is; elements for which `prune` is true are passed over whole.
+ */
+export function logicalRuns(
+  root: Node,
+  prune?: (el: Element) => boolean,
+): { parent: Node; index: number; nodes: Text[] }[] {
+  const runs: { parent: Node; index: number; nodes: Text[] }[] = [];
+  const pending: { parent: Node; steps: LogicalStep[]; next: number }[] = [
+    { parent: root, steps: logicalSteps(root), next: 0 },
+  ];
+  while (pending.length) {
+    const top = pending[pending.length - 1] as (typeof pending)[number];
+    const step = top.steps[top.next++];
+    if (!step) pending.pop();
+    else if (Array.isArray(step.node)) runs.push({ parent: top.parent, index: step.index, nodes: step.node });
+    else if (!prune?.(step.node)) pending.push({ parent: step.node, steps: logicalSteps(step.node), next: 0 });
+  }
   return runs;
 }
 
@@ -90,7 +141,7 @@ export function followsPoint(x: Node, node: Node, offset: number): boolean {
 function textPoint(text: Text, offset: number): LogicalPoint | null {
   if (!text.parentNode) return null;
   const parent = countedElement(text.parentNode);
-  const run = logicalSteps(parent).find((s) => Array.isArray(s.node) && s.node.includes(text));
+  const run = stepOf(parent, text);
   if (!run || !Array.isArray(run.node)) return null;
   let before = 0;
   for (const piece of run.node) {

@@ -37,18 +37,18 @@ export function searchNodeFilter(node: Node): number {
 
 /**
  * Read-aloud: like search, but a block shown in replace mode is read in its
- * translation, and other translations are read too.
+ * translation, and other translations are read too. The translation is the
+ * block's own child, so the rule looks only at a node's parent: what else
+ * the block holds is rejected whole at its top.
  */
 export function ttsNodeFilter(node: Node): number {
+  const inReplaced = node.parentElement?.classList.contains(TRANSLATION_REPLACE_CLASS) ?? false;
   if (isElement(node)) {
     const name = node.localName;
     if (name === 'script' || name === 'style' || isRt(node)) return FILTER_REJECT;
-    return FILTER_SKIP;
+    return inReplaced && !node.hasAttribute(TRANSLATION_ATTR) ? FILTER_REJECT : FILTER_SKIP;
   }
-  const parent = node.parentElement;
-  if (parent?.closest(`.${TRANSLATION_REPLACE_CLASS}`) && !parent.closest(`[${TRANSLATION_ATTR}]`))
-    return FILTER_REJECT;
-  return FILTER_ACCEPT;
+  return inReplaced ? FILTER_REJECT : FILTER_ACCEPT;
 }
 
 const SHOW_TEXT_AND_ELEMENTS = 0x1 | 0x4 | 0x8; // element, text, CDATA
@@ -93,13 +93,13 @@ export function makeTextWalker(filter: (node: Node) => number, options: { pruneF
 
 function pruneRejected(fragment: DocumentFragment, filter: (node: Node) => number) {
   const doomed: Node[] = [];
-  const visit = (node: Node) => {
+  const pending: Node[] = [fragment];
+  for (let node = pending.pop(); node; node = pending.pop()) {
     for (const child of Array.from(node.childNodes)) {
       if (child.nodeType !== 1 && child.nodeType !== 3 && child.nodeType !== 4) continue;
       if (filter(child) === FILTER_REJECT) doomed.push(child);
-      else visit(child);
+      else pending.push(child);
     }
-  };
-  visit(fragment);
+  }
   for (const node of doomed) node.parentNode?.removeChild(node);
 }

@@ -1,7 +1,8 @@
 // Text of sections read from freshly created, never displayed documents:
 // leaf blocks, CFIs of spans within them, and whole-section text.
 
-import { EXTRACT_RUNS, blockOwnText, blockSpanRange, leafBlocks, textRuns } from './blocks';
+import { EXTRACT_RUNS, blockOwnText, blockSpanRange, blockTextNodes, leafBlocks, textRuns } from './blocks';
+import { withStepIndex } from './logicalText';
 import { cfiFor } from './cfi';
 import type { RendererBook } from './bookTypes';
 import type { BlockSpan } from './types';
@@ -37,17 +38,28 @@ export async function cfisForSection(
   const doc = await sectionDocument(book, index);
   if (!doc) return list.map(() => null);
   const blocks = leafBlocks(doc);
-  return list.map((span) => {
-    const block = Number.isInteger(span?.blockIndex) ? blocks[span.blockIndex] : undefined;
-    if (!block) return null;
-    const range = blockSpanRange(block, span.start, span.end);
-    if (!range) return null;
-    try {
-      return cfiFor(book, index, range);
-    } catch {
-      return null;
-    }
-  });
+  // Many spans fall in one block: its text nodes are listed once.
+  const textNodes = new Map<Element, Text[]>();
+  const nodesOf = (block: Element) => {
+    const known = textNodes.get(block);
+    if (known) return known;
+    const nodes = blockTextNodes(block);
+    textNodes.set(block, nodes);
+    return nodes;
+  };
+  return withStepIndex(() =>
+    list.map((span) => {
+      const block = Number.isInteger(span?.blockIndex) ? blocks[span.blockIndex] : undefined;
+      if (!block) return null;
+      const range = blockSpanRange(block, span.start, span.end, nodesOf(block));
+      if (!range) return null;
+      try {
+        return cfiFor(book, index, range);
+      } catch {
+        return null;
+      }
+    }),
+  );
 }
 
 /** For each section that can be read, its text runs joined with line breaks. */

@@ -30,9 +30,21 @@ const joined = (nodes: Text[]) => nodes.map((n) => n.data).join('');
 function eligibleRuns(doc: Document): Run[] {
   const root = doc.body ?? doc.documentElement;
   if (!root) return [];
-  return logicalRuns(root)
+  return logicalRuns(root, (el) => el.matches(EXCLUDED))
     .map(({ parent, index, nodes }) => ({ parent, step: index, nodes, text: joined(nodes) }))
-    .filter((r) => LETTER.test(r.text) && !r.nodes[0]?.parentElement?.closest(EXCLUDED));
+    .filter((r) => LETTER.test(r.text));
+}
+
+/** The index of the first run for which `after` holds, given that it holds for every run after one that it does. */
+function firstRunAfter(runs: readonly Run[], after: (first: Text) => boolean): number {
+  let lo = 0;
+  let hi = runs.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (after(runs[mid]?.nodes[0] as Text)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo < runs.length ? lo : -1;
 }
 
 const sameRun = (a: { parent: Node; step: number }, b: { parent: Node; step: number }) =>
@@ -81,12 +93,10 @@ export function wordFrom(doc: Document, container: Node, offset: number, locale:
       const word = wordAt(run.text, at, locale) ?? lettersWords(run.text, locale).find((w) => w.start >= at);
       if (word) return asCursor(run, word);
       from = i + 1;
-    } else from = runs.findIndex((r) => followsPoint(r.nodes[0] as Text, container, offset));
+    } else from = firstRunAfter(runs, (first) => followsPoint(first, container, offset));
   } else if (point) {
     const el = point.element;
-    from = runs.findIndex(
-      (r) => (el.compareDocumentPosition(r.nodes[0] as Text) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0,
-    );
+    from = firstRunAfter(runs, (first) => (el.compareDocumentPosition(first) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0);
   }
   if (from < 0) return null;
   for (const run of runs.slice(from)) {

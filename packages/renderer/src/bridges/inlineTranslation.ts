@@ -20,6 +20,37 @@ interface Entry {
 
 const MAX_TEXT = 100_000;
 
+/**
+ * Indices of the blocks that the range touches. Leaf blocks never hold one
+ * another and come in document order, so those are one stretch, found by
+ * halving: asking every block costs a walk over its preceding siblings each.
+ */
+export function blocksInRange(blocks: readonly Element[], range: Range): number[] {
+  const compare = (node: Node, offset: number) => {
+    try {
+      return range.comparePoint(node, offset);
+    } catch {
+      // A block removed by the book's own script is not on the page.
+      return Number.NaN;
+    }
+  };
+  const firstWhere = (test: (block: Element) => boolean) => {
+    let lo = 0;
+    let hi = blocks.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (test(blocks[mid] as Element)) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  const from = firstWhere((b) => compare(b, b.childNodes.length) >= 0);
+  const to = firstWhere((b) => compare(b, 0) > 0);
+  const out: number[] = [];
+  for (let i = from; i < to; i++) out.push(i);
+  return out;
+}
+
 export class InlineTranslation implements InlineTranslationBridge {
   private tracker: SectionTracker<Entry>;
   private onVisible: VisibilityCallback | null = null;
@@ -53,15 +84,7 @@ export class InlineTranslation implements InlineTranslationBridge {
     if (!this.onVisible || this.tracker.entries.get(entry.index) !== entry) return;
     const range = this.host.lastRange();
     const inDoc = range && range.startContainer.ownerDocument === entry.doc;
-    const visible: number[] = [];
-    entry.blocks.forEach((block, i) => {
-      if (!inDoc) return;
-      try {
-        if (range.intersectsNode(block)) visible.push(i);
-      } catch {
-        // A block removed by the book's own styles is not visible.
-      }
-    });
+    const visible = inDoc ? blocksInRange(entry.blocks, range) : [];
     this.onVisible({ docIndex: entry.index, visible, total: entry.blocks.length });
   }
 

@@ -2,6 +2,7 @@
 
 import { PARAGRAPH_FOCUS_ATTR, PARAGRAPH_FOCUS_ON_CLASS, PARAGRAPH_FOCUS_STYLE_ID } from '../markers';
 import type { ParagraphFocusBridge } from '../bridgeTypes';
+import { innermost } from '../blocks';
 import { addStyle, removeStyle, type BridgeHost } from './host';
 
 const PARAGRAPHS = 'p, li, blockquote, h1, h2, h3, h4, h5, h6, dd, dt, figcaption, pre';
@@ -17,9 +18,33 @@ export function focusCss(dim: number): string {
 export function paragraphsOf(doc: Document): Element[] {
   const root = doc.body ?? doc.documentElement;
   if (!root) return [];
-  return Array.from(root.querySelectorAll(PARAGRAPHS)).filter(
-    (el) => (el.textContent ?? '').trim() !== '' && !el.querySelector(PARAGRAPHS),
-  );
+  return innermost(root, PARAGRAPHS).filter((el) => (el.textContent ?? '').trim() !== '');
+}
+
+/** The paragraph holding `node`, found by climbing from it rather than asking every paragraph. */
+function paragraphHolding(paragraphs: readonly Element[], node: Node): Element | undefined {
+  const set = new Set(paragraphs);
+  for (let n: Node | null = node; n; n = n.parentNode) if (set.has(n as Element)) return n as Element;
+  return undefined;
+}
+
+/** The first paragraph starting at or after the range's start; paragraphs are in document order. */
+function firstParagraphFrom(paragraphs: readonly Element[], range: Range): Element | undefined {
+  const after = (p: Element) => {
+    try {
+      return range.comparePoint(p, 0) >= 0;
+    } catch {
+      return false;
+    }
+  };
+  let lo = 0;
+  let hi = paragraphs.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (after(paragraphs[mid] as Element)) hi = mid;
+    else lo = mid + 1;
+  }
+  return paragraphs[lo];
 }
 
 function intersects(range: Range, el: Element): boolean {
@@ -104,16 +129,7 @@ export class ParagraphFocus implements ParagraphFocusBridge {
     else if (stays) target = current;
     else {
       if (visible) {
-        const start = visible.startContainer;
-        target =
-          paragraphs.find((p) => p.contains(start)) ??
-          paragraphs.find((p) => {
-            try {
-              return visible.comparePoint(p, 0) >= 0;
-            } catch {
-              return false;
-            }
-          });
+        target = paragraphHolding(paragraphs, visible.startContainer) ?? firstParagraphFrom(paragraphs, visible);
       }
       target ??= paragraphs[0];
     }
