@@ -6,6 +6,9 @@ export * as fixtures from '@ovra/renderer/testing';
 export { makePdf } from '@ovra/renderer/testing';
 export {
   cfiFor,
+  cfisForSection,
+  extractSectionBlocks,
+  extractText,
   guardSectionLoads,
   openBookFile,
   prepareSectionDocument,

@@ -2,35 +2,32 @@
 // fixed-layout EPUB, FB2 and its zipped form, and a comic archive.
 
 import { zlibSync } from 'fflate';
+import { deflatedZeros } from './deflatedZeros';
 import { crc32, writeZip, type ZipEntry } from './zipWriter';
 
 const enc = new TextEncoder();
 
-/** A solid-colour PNG. */
-export function makePng(width: number, height: number, rgb: [number, number, number]): Uint8Array {
-  const row = new Uint8Array(1 + width * 3);
-  for (let x = 0; x < width; x++) row.set(rgb, 1 + x * 3);
-  const raw = new Uint8Array(row.length * height);
-  for (let y = 0; y < height; y++) raw.set(row, y * row.length);
-  const chunk = (type: string, data: Uint8Array) => {
-    const out = new Uint8Array(12 + data.length);
-    const v = new DataView(out.buffer);
-    v.setUint32(0, data.length);
-    out.set(enc.encode(type), 4);
-    out.set(data, 8);
-    v.setUint32(8 + data.length, crc32(out.subarray(4, 8 + data.length)));
-    return out;
-  };
+function pngChunk(type: string, data: Uint8Array): Uint8Array {
+  const out = new Uint8Array(12 + data.length);
+  const v = new DataView(out.buffer);
+  v.setUint32(0, data.length);
+  out.set(enc.encode(type), 4);
+  out.set(data, 8);
+  v.setUint32(8 + data.length, crc32(out.subarray(4, 8 + data.length)));
+  return out;
+}
+
+function png(width: number, height: number, colourType: number, zlibData: Uint8Array): Uint8Array {
   const ihdr = new Uint8Array(13);
   const hv = new DataView(ihdr.buffer);
   hv.setUint32(0, width);
   hv.setUint32(4, height);
-  ihdr.set([8, 2, 0, 0, 0], 8);
+  ihdr.set([8, colourType, 0, 0, 0], 8);
   const parts = [
     new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', ihdr),
-    chunk('IDAT', zlibSync(raw)),
-    chunk('IEND', new Uint8Array()),
+    pngChunk('IHDR', ihdr),
+    pngChunk('IDAT', zlibData),
+    pngChunk('IEND', new Uint8Array()),
   ];
   const out = new Uint8Array(parts.reduce((a, p) => a + p.length, 0));
   let at = 0;
@@ -39,6 +36,30 @@ export function makePng(width: number, height: number, rgb: [number, number, num
     at += p.length;
   }
   return out;
+}
+
+/** A solid-colour PNG. */
+export function makePng(width: number, height: number, rgb: [number, number, number]): Uint8Array {
+  const row = new Uint8Array(1 + width * 3);
+  for (let x = 0; x < width; x++) row.set(rgb, 1 + x * 3);
+  const raw = new Uint8Array(row.length * height);
+  for (let y = 0; y < height; y++) raw.set(row, y * row.length);
+  return png(width, height, 2, zlibSync(raw));
+}
+
+/**
+ * A grey PNG that declares `width` × `height` pixels but carries about
+ * `rows` rows of them, black: a few hundred kilobytes that ask a decoder for
+ * gigabytes.
+ */
+export function makeHugePng(width: number, height: number, rows: number): Uint8Array {
+  const { data, size } = deflatedZeros(rows * (1 + width));
+  const zlib = new Uint8Array(2 + data.length + 4);
+  zlib.set([0x78, 0x01]);
+  zlib.set(data, 2);
+  // Adler-32 of `size` zero bytes: the byte sum stays 1, the running sum grows by 1 a byte.
+  new DataView(zlib.buffer).setUint32(2 + data.length, (((size % 65521) << 16) | 1) >>> 0);
+  return png(width, height, 0, zlib);
 }
 
 const CONTAINER = `<?xml version="1.0"?>
@@ -261,4 +282,16 @@ export function makeLongEpub(chapters: number, paragraphs: number, wordsPerParag
     list.push({ title: `Chapter ${c + 1}`, body: `<h1>Chapter ${c + 1}</h1>\n${ps.join('\n')}` });
   }
   return makeEpub3({ title: 'Long Book', chapters: list });
+}
+
+/** One chapter nested `depth` elements deep, each level a division with a few words of its own. */
+export function makeDeepEpub(depth: number): Uint8Array {
+  const body = `${'<div>Deeper words here. '.repeat(depth)}<p>The innermost paragraph.</p>${'</div>'.repeat(depth)}`;
+  return makeEpub3({ title: 'Deep Book', chapters: [{ title: 'Deep', body }] });
+}
+
+/** One chapter of `paragraphs` short paragraphs side by side. */
+export function makeWideEpub(paragraphs: number): Uint8Array {
+  const body = Array.from({ length: paragraphs }, (_, i) => `<p>Paragraph ${i} has words.</p>`).join('\n');
+  return makeEpub3({ title: 'Wide Book', chapters: [{ title: 'Wide', body }] });
 }

@@ -9,3 +9,4 @@ export { openBookFile } from '../openFile';
 export { sectionCsp } from '../csp';
 export { guardSectionLoads } from '../sectionGuard';
 export { prepareSectionDocument, prepareSectionText, sectionKind } from '../sanitize';
+export { cfisForSection, extractSectionBlocks, extractText } from '../textExtraction';
