@@ -242,4 +242,24 @@ describeWith(webkitRequirements(), 'WebKit', () => {
     expect(r.back).toBe(1);
     expect(r.fraction).toBeGreaterThan(0);
   });
+
+  // The JPEG 2000 decoder is a WebAssembly file the app serves beside the
+  // worker; a grey image drawn from it proves it was found and ran.
+  it('draws a JPEG 2000 image with the decoder the app serves', async () => {
+    const r = await w.run<{ image: number[]; blank: number[] }>(`
+      book.destroy();
+      const docs = [];
+      const pdf = await harness.engine.openBook({ container: freshContainer(612, 792),
+        file: fileOf(harness.makePdf({ pages: [{ text: 'JPX', jpxImage: true }] }), 'doc.pdf'),
+        onSectionLoad: (doc) => docs.push(doc) });
+      globalThis.book = pdf;
+      const canvas = await until(() => !docs[0]?.documentElement.ariaBusy
+        && docs[0]?.querySelector('.textLayer .endOfContent') && docs[0].querySelector('canvas'), 'the page drawn');
+      // The image covers 72..272 x 392..492 (from the top) of the 612 x 792 page.
+      const pixel = (x, y) => Array.from(canvas.getContext('2d')
+        .getImageData((x / 612) * canvas.width, (y / 792) * canvas.height, 1, 1).data);
+      return { image: pixel(172, 442), blank: pixel(500, 700) };`);
+    expect(r.blank).toEqual([255, 255, 255, 255]);
+    for (const channel of r.image.slice(0, 3)) expect(channel).toBeCloseTo(128, -1);
+  });
 });
