@@ -5,6 +5,7 @@
 import type { RendererBook } from './bookTypes';
 import { comicPageRects, fetchBlob } from './capture';
 import type { RendererElement } from './engine';
+import { fitViewportsToView } from './fixedViewport';
 import {
   bookHandle,
   createBookSession,
@@ -36,6 +37,12 @@ function applyManga(el: RendererElement, book: RendererBook, manga: MangaLayout)
   book.dir = manga.dir === 'rtl' ? 'rtl' : 'ltr';
   if (book.rendition) book.rendition.spread = manga.spread;
   el.setAttribute('zoom', zoomOf(manga));
+}
+
+/** Readies a new renderer: pages sized against the view, laid out as the manga settings say. */
+function setUpRenderer(el: RendererElement, book: RendererBook, manga: MangaLayout | undefined) {
+  fitViewportsToView(el);
+  if (manga) applyManga(el, book, manga);
 }
 
 /** Comic and pre-paginated EPUB pages: each shows one image. */
@@ -82,9 +89,7 @@ export async function openFixedLayoutBook(
   const { engine } = session;
   let manga = options.manga;
   await startBookSession(session, {
-    setup: (el) => {
-      if (manga) applyManga(el, book, manga);
-    },
+    setup: (el) => setUpRenderer(el, book, manga),
   });
 
   return bookHandle(session, {
@@ -107,7 +112,7 @@ export async function openFixedLayoutBook(
           // Nothing displayed yet.
         }
         old.remove();
-        await engine.mount(options.container, (el) => applyManga(el, book, layout));
+        await engine.mount(options.container, (el) => setUpRenderer(el, book, layout));
         await engine.goTo(index);
       },
       ...capture(session),

@@ -110,8 +110,8 @@ export interface Epub3Options {
   /** The language written on each section document, the book's by default; null for none. */
   sectionLang?: string | null;
   fixedLayout?: boolean;
-  /** The fixed-layout pages' size in CSS pixels; 600×800 when not given. */
-  viewport?: { width: number; height: number };
+  /** The fixed-layout pages' size in CSS pixels, or their viewport meta's content; 600×800 when not given. */
+  viewport?: { width: number; height: number } | string;
   rtl?: boolean;
 }
 
@@ -129,9 +129,8 @@ export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
     ? '<meta property="rendition:layout">pre-paginated</meta><meta property="rendition:spread">none</meta>'
     : '';
   const page = options.viewport ?? { width: 600, height: 800 };
-  const viewport = options.fixedLayout
-    ? `<meta name="viewport" content="width=${page.width}, height=${page.height}"/>`
-    : '';
+  const viewportContent = typeof page === 'string' ? page : `width=${page.width}, height=${page.height}`;
+  const viewport = options.fixedLayout ? `<meta name="viewport" content="${viewportContent}"/>` : '';
   const opf = `<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid" prefix="rendition: http://www.idpf.org/vocab/rendition/#">
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
