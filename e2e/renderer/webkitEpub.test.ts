@@ -1,5 +1,6 @@
 // EPUB features on WebKitGTK, the engine of the real window: how
-// fixed-layout pages are sized from their viewport meta.
+// fixed-layout pages are sized from their viewport meta, and contents
+// entries made of an image.
 
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { describeWith } from '../lib/requirements';
@@ -37,5 +38,35 @@ describeWith(webkitRequirements(), 'WebKit EPUB', () => {
     expect(r.frame).toEqual([width, height]);
     // The page is laid out at the size it names, then scaled.
     expect(r.inner[0] / r.inner[1]).toBeCloseTo(width / height, 2);
+  });
+
+  it('labels image-only entries of a navigation document with the alt text, else the title', async () => {
+    const r = await w.run<{ toc: string[]; tocLabel: string | undefined }>(`
+      globalThis.book?.destroy();
+      const img = (attrs) => '<img src="cover.png" ' + attrs + '/>';
+      const chapters = [
+        { title: 'One', entry: img('alt="Chapter 1"'), body: '<p>One.</p>' },
+        { title: 'Two', entry: img('title="Chapter  2"'), body: '<p>Two.</p>' },
+        { title: 'Three', entry: img('alt="&lt;b&gt;Part&lt;/b&gt;"') + ' ' + img('alt="Three"'), body: '<p>Three.</p>' },
+        { title: 'Four', entry: 'Plain ' + img('alt="ignored"'), body: '<p>Four.</p>' },
+      ];
+      const file = fileOf(harness.fixtures.makeEpub3({ chapters }), 'book.epub');
+      const opened = await harness.engine.openBook({ container: freshContainer(800, 600), file });
+      globalThis.book = opened;
+      const relocated = nextEvent(opened, 'relocate');
+      await opened.goTo(1);
+      return { toc: opened.toc.map((t) => t.label), tocLabel: (await relocated).tocLabel };`);
+    expect(r.toc).toEqual(['Chapter 1', 'Chapter 2', '<b>Part</b> Three', 'Plain']);
+    expect(r.tocLabel).toBe('Chapter 1');
+  });
+
+  it('labels image-only NCX entries with the alt text', async () => {
+    const toc = await w.run<string[]>(`
+      globalThis.book?.destroy();
+      const file = fileOf(harness.fixtures.makeEpub2(['<text/><img src="cover.png" alt="Erstes Bild"/>', '<text>Zweites</text>']), 'book.epub');
+      const opened = await harness.engine.openBook({ container: freshContainer(800, 600), file });
+      globalThis.book = opened;
+      return opened.toc.map((t) => t.label);`);
+    expect(toc).toEqual(['Erstes Bild', 'Zweites']);
   });
 });

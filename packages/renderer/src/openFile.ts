@@ -10,6 +10,7 @@ import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
 import { sectionCsp } from './csp';
 import { prepareSectionDocument, sectionKind } from './sanitize';
+import { labelImageEntries } from './tocImageLabels';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
 export interface DirectoryEntryLike {
@@ -98,6 +99,8 @@ interface ArchiveLoader {
 
 interface EpubResources {
   opf?: Document;
+  navPath?: string;
+  ncxPath?: string;
   getItemByHref?(href: string): { href: string; mediaType: string } | undefined;
 }
 
@@ -123,6 +126,7 @@ async function openEpub(loader: ArchiveLoader) {
   const { EPUB } = await import('foliate-js/epub.js');
   const book = (await new EPUB(loader).init()) as RendererBook & { resources?: EpubResources };
   repairEpubSeries(book);
+  await labelImageEntries(book, loader.loadText);
   prepareCreatedDocuments(book, loader);
   return book;
 }

@@ -83,6 +83,8 @@ export const xhtml = (
 export interface Chapter {
   title: string;
   body: string;
+  /** The markup of its contents entry; its title when not given. */
+  entry?: string;
 }
 
 export const CHAPTER_ONE: Chapter = {
@@ -168,7 +170,7 @@ ${names.map((_, i) => `<itemref idref="ch${i + 1}"/>`).join('\n')}
   const nav = xhtml(
     'Contents',
     `<nav epub:type="toc"><ol>
-${chapters.map((c, i) => `<li><a href="${names[i]}">${c.title}</a></li>`).join('\n')}
+${chapters.map((c, i) => `<li><a href="${names[i]}">${c.entry ?? c.title}</a></li>`).join('\n')}
 </ol></nav>
 <nav epub:type="landmarks"><ol><li><a epub:type="bodymatter" href="${names[0]}">Start</a></li></ol></nav>`,
   );
@@ -183,8 +185,8 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.title}</a></li>`).join('
   ];
 }
 
-/** An EPUB 2 with an NCX table of contents and a guide. */
-export function makeEpub2(): Uint8Array {
+/** An EPUB 2 with an NCX table of contents and a guide; `navLabels` replaces its entries' label markup. */
+export function makeEpub2(navLabels: [string, string] = ['<text>Erstes</text>', '<text>Zweites</text>']): Uint8Array {
   const opf = `<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="2.0" unique-identifier="uid">
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:opf="http://www.idpf.org/2007/opf">
@@ -208,8 +210,8 @@ export function makeEpub2(): Uint8Array {
 </package>`;
   const ncx = `<?xml version="1.0" encoding="UTF-8"?>
 <ncx xmlns="http://www.daisy.org/z3986/2005/ncx/" version="2005-1"><navMap>
-<navPoint id="n1" playOrder="1"><navLabel><text>Erstes</text></navLabel><content src="ch1.html"/></navPoint>
-<navPoint id="n2" playOrder="2"><navLabel><text>Zweites</text></navLabel><content src="ch2.html"/></navPoint>
+<navPoint id="n1" playOrder="1"><navLabel>${navLabels[0]}</navLabel><content src="ch1.html"/></navPoint>
+<navPoint id="n2" playOrder="2"><navLabel>${navLabels[1]}</navLabel><content src="ch2.html"/></navPoint>
 </navMap></ncx>`;
   return writeZip([
     { name: 'mimetype', data: 'application/epub+zip' },
