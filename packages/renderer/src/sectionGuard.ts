@@ -6,7 +6,7 @@
 
 import { sectionCsp } from './csp';
 import type { RendererBook } from './bookTypes';
-import { MEDIA_TYPES, neutraliseCss, prepareSectionText, sectionKind, serialise } from './sanitize';
+import { MEDIA_TYPES, prepareCss, prepareSectionText, sectionKind, serialise } from './sanitize';
 
 // Resources a frame may be pointed at that never run anything.
 const MEDIA = /^(image\/(?!svg)|audio\/|video\/|font\/|application\/(x-)?font|application\/vnd\.ms-opentype)/i;
@@ -38,7 +38,7 @@ export async function prepareResource(data: unknown, type: string): Promise<Prep
   }
   if (CSS.test(type)) {
     const text = await textOf(data);
-    return text === null ? { data, type } : { data: neutraliseCss(text), type };
+    return text === null ? { data, type } : { data: prepareCss(text), type };
   }
   return MEDIA.test(type) ? { data, type } : { data, type: 'text/plain' };
 }
@@ -76,7 +76,7 @@ async function neutraliseLinkedSheets(text: string, type: string, made: string[]
     const css = await fetch(link.getAttribute('href') as string)
       .then((r) => r.text())
       .catch(() => null);
-    const clean = css === null ? null : neutraliseCss(css);
+    const clean = css === null ? null : prepareCss(css);
     if (clean === null || clean === css) continue;
     const url = URL.createObjectURL(new Blob([clean], { type: 'text/css' }));
     made.push(url);

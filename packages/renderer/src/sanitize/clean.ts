@@ -9,7 +9,7 @@
 // parses back as one, even inside a head.
 
 import { MARKER_ATTRIBUTE_PREFIX, MARKER_NAME_PREFIX } from '../markers';
-import { neutraliseCss } from './css';
+import { prepareCss } from './css';
 import { FETCHED_URL_ATTRIBUTES, holdsScriptUrl, isLocalSrcset, isLocalUrl, isSafeLinkTarget } from './urls';
 
 export const XHTML_NS = 'http://www.w3.org/1999/xhtml';
@@ -76,7 +76,7 @@ function cleanAttributes(el: Element): number {
       el.removeAttributeNode(attr);
       changes++;
     } else if (verdict === 'css') {
-      const value = neutraliseCss(attr.value);
+      const value = prepareCss(attr.value);
       if (value !== attr.value) {
         attr.value = value;
         changes++;
@@ -96,7 +96,7 @@ function cleanAttributes(el: Element): number {
 function cleanStyleText(el: Element): number {
   if (el.localName.toLowerCase() !== 'style') return 0;
   const text = el.textContent ?? '';
-  const clean = neutraliseCss(text);
+  const clean = prepareCss(text);
   if (clean === text) return 0;
   el.textContent = clean;
   return 1;

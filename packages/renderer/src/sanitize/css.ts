@@ -1,12 +1,15 @@
-// Takes every reference to something outside the book out of a style sheet,
-// a style attribute or an SVG presentation value. The section policy already
-// blocks such loads inside the section, but the renderer copies a section's
-// background into our own document, where no section policy applies.
+// Prepares a style sheet, a style attribute or an SVG presentation value for
+// the page. It takes every reference to something outside the book out: the
+// section policy already blocks such loads inside the section, but the
+// renderer copies a section's background into our own document, where no
+// section policy applies. And it spells the `-epub-` properties publishers
+// still use the way the engine understands them.
 //
 // A small CSS tokenizer rather than a pattern: escapes may spell `url` and
 // the URL itself, and image-set() and @import take plain strings. One pass,
 // no recursion, linear in the text.
 
+import { epubProperty } from './epubProperties';
 import { isLocalUrl } from './urls';
 
 /** What an outside reference becomes: a valid URL that loads nothing. */
@@ -94,9 +97,15 @@ function readBareUrl(css: string, i: number): Read {
   return { value: value.trim(), end: Math.min(j + 1, css.length) };
 }
 
+function isColonNext(css: string, i: number): boolean {
+  let j = i;
+  while (isSpace(css[j])) j++;
+  return css[j] === ':';
+}
+
 const vendorless = (name: string): string => name.toLowerCase().replace(/^-[a-z]+-/, '');
 
-export function neutraliseCss(css: string): string {
+export function prepareCss(css: string): string {
   const out: string[] = [];
   let copied = 0;
   const replace = (from: number, to: number, text: string) => {
@@ -106,6 +115,10 @@ export function neutraliseCss(css: string): string {
   // Names of the open functions; an empty name is a plain parenthesis.
   const open: string[] = [];
   let inImport = false;
+  // Whether the next name may start a declaration (style attributes start with one),
+  // and the value keywords of the declaration being read that change with its name.
+  let declarationStart = true;
+  let valueKeywords: Readonly<Record<string, string>> | null = null;
   let i = 0;
   while (i < css.length) {
     const c = css[i] as string;
@@ -121,10 +134,13 @@ export function neutraliseCss(css: string): string {
     } else if (c === '@') {
       const name = readName(css, i + 1);
       if (name.value.toLowerCase() === 'import') inImport = true;
+      declarationStart = false;
       i = Math.max(name.end, i + 1);
     } else if (c === ';' || c === '{' || c === '}') {
       inImport = false;
       open.length = 0;
+      declarationStart = c !== '}';
+      valueKeywords = null;
       i++;
     } else if (c === '(') {
       open.push('');
@@ -134,7 +150,17 @@ export function neutraliseCss(css: string): string {
       i++;
     } else if (isNameChar(c) || startsEscape(css, i)) {
       const name = readName(css, i);
+      const startsDeclaration = declarationStart;
+      declarationStart = false;
       if (css[name.end] !== '(') {
+        const lower = name.value.toLowerCase();
+        const property = startsDeclaration ? epubProperty(lower) : undefined;
+        if (property && isColonNext(css, name.end)) {
+          replace(i, name.end, property.name);
+          valueKeywords = property.values ?? null;
+        } else if (valueKeywords && Object.hasOwn(valueKeywords, lower)) {
+          replace(i, name.end, valueKeywords[lower] as string);
+        }
         i = name.end;
         continue;
       }

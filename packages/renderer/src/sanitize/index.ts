@@ -1,7 +1,7 @@
 // Book documents and style sheets made safe to show: no script, no way out
 // of the book, no imitation of our own markup.
 
-export { neutraliseCss, NEUTRAL_URL } from './css';
+export { prepareCss, NEUTRAL_URL } from './css';
 export { cleanDocument } from './clean';
 export { sectionKind, type SectionKind } from './parse';
 export {

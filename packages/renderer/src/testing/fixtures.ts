@@ -115,6 +115,8 @@ export interface Epub3Options {
   /** The fixed-layout pages' size in CSS pixels, or their viewport meta's content; 600×800 when not given. */
   viewport?: { width: number; height: number } | string;
   rtl?: boolean;
+  /** A style sheet every chapter links, as `style.css`. */
+  stylesheet?: string;
 }
 
 /** An EPUB 3 with a cover page, a navigation document and the given chapters. */
@@ -133,6 +135,7 @@ export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
   const page = options.viewport ?? { width: 600, height: 800 };
   const viewportContent = typeof page === 'string' ? page : `width=${page.width}, height=${page.height}`;
   const viewport = options.fixedLayout ? `<meta name="viewport" content="${viewportContent}"/>` : '';
+  const sheet = options.stylesheet === undefined ? '' : '<link rel="stylesheet" type="text/css" href="style.css"/>';
   const opf = `<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid" prefix="rendition: http://www.idpf.org/vocab/rendition/#">
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
@@ -161,6 +164,7 @@ ${fxlMeta}
 <item id="cover-image" href="cover.png" media-type="image/png" properties="cover-image"/>
 <item id="cover" href="cover.xhtml" media-type="application/xhtml+xml"/>
 ${names.map((n, i) => `<item id="ch${i + 1}" href="${n}" media-type="application/xhtml+xml"/>`).join('\n')}
+${sheet && '<item id="css" href="style.css" media-type="text/css"/>'}
 </manifest>
 <spine${options.rtl ? ' page-progression-direction="rtl"' : ''}>
 <itemref idref="cover"/>
@@ -181,7 +185,11 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.entry ?? c.title}</a></l
     { name: 'OEBPS/nav.xhtml', data: nav },
     { name: 'OEBPS/cover.png', data: makePng(8, 12, [200, 40, 40]) },
     { name: 'OEBPS/cover.xhtml', data: xhtml('Cover', '<img src="cover.png" alt="cover"/>', sectionLang, viewport) },
-    ...chapters.map((c, i) => ({ name: `OEBPS/${names[i]}`, data: xhtml(c.title, c.body, sectionLang, viewport) })),
+    ...chapters.map((c, i) => ({
+      name: `OEBPS/${names[i]}`,
+      data: xhtml(c.title, c.body, sectionLang, viewport + sheet),
+    })),
+    ...(options.stylesheet === undefined ? [] : [{ name: 'OEBPS/style.css', data: options.stylesheet }]),
   ];
 }
 
