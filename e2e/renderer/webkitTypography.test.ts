@@ -1,6 +1,6 @@
 // Book typography in the real webview: the `-epub-` properties of older
-// style sheets, wherever a book writes them, and automatic hyphenation with
-// the system's dictionaries.
+// style sheets, wherever a book writes them, upright kana and kanji in
+// vertical text, and automatic hyphenation with the system's dictionaries.
 
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { describeWith } from '../lib/requirements';
@@ -35,7 +35,8 @@ const STYLE_ELEMENT = `<style>
 
 const BODY = `${STYLE_ELEMENT}
 <p><span id="combine">12</span> <span id="combine-horizontal">34</span> <span id="fullwidth">ab</span></p>
-<p id="vertical">縦</p><p id="upright">ab</p>
+<p id="vertical">縦</p>
+<div id="japanese" style="-epub-writing-mode: vertical-rl; -epub-text-orientation: vertical-right; height: 4em">あ語</div><p id="upright">ab</p>
 <p><em id="emphasis">強調</em> <em id="emphasis-shorthand">強調</em> <span id="word-break">text</span></p>
 <p id="attribute" style="-epub-line-break: strict; -epub-hyphens: auto; -epub-text-align-last: justify; -epub-text-orientation: sideways-right">x</p>
 ${LONG_WORDS.map(
@@ -88,6 +89,42 @@ describeWith(webkitRequirements(), 'WebKit typography', () => {
       property,
     );
     expect(value).toBe(expected);
+  });
+
+  it('keeps kana and kanji upright in vertical text of mixed orientation', async () => {
+    // Each character is painted alone through an SVG image with the Japanese
+    // block's computed writing mode and font, once with the block's own
+    // orientation and once with each explicit one, and the inked pixels compared.
+    const r = await w.run<{ orientation: string; chars: { upright: boolean; sideways: boolean; inked: number }[] }>(`
+      const block = doc.getElementById('japanese');
+      const cs = doc.defaultView.getComputedStyle(block);
+      const ink = async (text, orientation) => {
+        const style = 'writing-mode: ' + cs.writingMode + '; text-orientation: ' + orientation + '; font: 40px/60px ' + cs.fontFamily;
+        const div = document.createElementNS('http://www.w3.org/1999/xhtml', 'div');
+        div.setAttribute('style', style);
+        div.textContent = text;
+        const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="60" height="60"><foreignObject width="60" height="60">' + new XMLSerializer().serializeToString(div) + '</foreignObject></svg>';
+        const img = new Image();
+        img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+        await img.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 60;
+        const g = canvas.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return Array.from(g.getImageData(0, 0, 60, 60).data.filter((_, i) => i % 4 === 3), (a) => (a > 0 ? 1 : 0)).join('');
+      };
+      const chars = [];
+      for (const ch of block.textContent) {
+        const own = await ink(ch, cs.textOrientation);
+        chars.push({ upright: own === (await ink(ch, 'upright')), sideways: own === (await ink(ch, 'sideways')), inked: own.split('1').length - 1 });
+      }
+      return { orientation: cs.textOrientation, chars };`);
+    expect(r.orientation).toBe('mixed');
+    expect(r.chars).toHaveLength(2);
+    for (const ch of r.chars) {
+      expect(ch.inked).toBeGreaterThan(50);
+      expect(ch).toMatchObject({ upright: true, sideways: false });
+    }
   });
 
   it.each(LONG_WORDS)('hyphenates a long word in %s at a narrow width', async (lang) => {
