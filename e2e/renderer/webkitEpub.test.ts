@@ -1,6 +1,6 @@
 // EPUB features on WebKitGTK, the engine of the real window: how
-// fixed-layout pages are sized from their viewport meta, and contents
-// entries made of an image.
+// fixed-layout pages are sized from their viewport meta and placed in
+// spreads, and contents entries made of an image.
 
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { describeWith } from '../lib/requirements';
@@ -38,6 +38,36 @@ describeWith(webkitRequirements(), 'WebKit EPUB', () => {
     expect(r.frame).toEqual([width, height]);
     // The page is laid out at the size it names, then scaled.
     expect(r.inner[0] / r.inner[1]).toBeCloseTo(width / height, 2);
+  });
+
+  // A landscape 800×400 view with the reader's spread left on "auto": 600×800
+  // pages are shown at half size, side by side when they share a spread.
+  it.each([
+    ["the book's rendition:spread none", 'none', ''],
+    ['a page marked rendition:align-x-center', 'both', 'rendition:align-x-center'],
+  ])('shows one page alone and centred for %s', async (_, spread, properties) => {
+    const r = await w.run<{ shown: number; centre: number }>(
+      `
+      globalThis.book?.destroy();
+      const docs = {};
+      const page = (title, props) => ({ title, body: '<p>' + title + '</p>', properties: props });
+      const chapters = [page('Page One', args[1]), page('Page Two', '')];
+      const file = fileOf(harness.fixtures.makeEpub3({ fixedLayout: true, spread: args[0], chapters }), 'fixed.epub');
+      globalThis.book = await harness.engine.openBook({ container: freshContainer(800, 400), file,
+        manga: { dir: 'ltr', spread: 'auto', zoom: 'fit-page' }, onSectionLoad: (doc, index) => { docs[index] = doc; } });
+      await book.goTo(1);
+      const frameOf = (doc) => doc?.defaultView?.frameElement;
+      const rect = await until(() => {
+        const f = frameOf(docs[1])?.getBoundingClientRect();
+        return f && f.width > 0 ? f : null;
+      }, 'the first page laid out');
+      const shown = Object.values(docs).filter((d) => frameOf(d)?.isConnected && frameOf(d).style.display !== 'none').length;
+      return { shown, centre: rect.x + rect.width / 2 };`,
+      spread,
+      properties,
+    );
+    expect(r.shown).toBe(1);
+    expect(r.centre).toBeCloseTo(400, 0);
   });
 
   it('labels image-only entries of a navigation document with the alt text, else the title', async () => {

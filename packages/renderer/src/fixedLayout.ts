@@ -33,16 +33,15 @@ export type PageCapture = (
 
 const zoomOf = (manga: MangaLayout) => (manga.zoom === 'fit-width' ? 'fit-width' : 'fit-page');
 
-function applyManga(el: RendererElement, book: RendererBook, manga: MangaLayout) {
+/**
+ * Sets the direction, spreads and zoom the renderer reads when it opens the
+ * book. A spread of "auto" leaves spreads as the book's own
+ * `rendition:spread` says (`ownSpread`), and spreads wherever it is silent.
+ */
+function applyManga(el: RendererElement, book: RendererBook, manga: MangaLayout, ownSpread: string | undefined) {
   book.dir = manga.dir === 'rtl' ? 'rtl' : 'ltr';
-  if (book.rendition) book.rendition.spread = manga.spread;
+  if (book.rendition) book.rendition.spread = manga.spread === 'auto' ? (ownSpread ?? 'auto') : manga.spread;
   el.setAttribute('zoom', zoomOf(manga));
-}
-
-/** Readies a new renderer: pages sized against the view, laid out as the manga settings say. */
-function setUpRenderer(el: RendererElement, book: RendererBook, manga: MangaLayout | undefined) {
-  fitViewportsToView(el);
-  if (manga) applyManga(el, book, manga);
 }
 
 /** Comic and pre-paginated EPUB pages: each shows one image. */
@@ -88,8 +87,14 @@ export async function openFixedLayoutBook(
   const session = createBookSession(book, options);
   const { engine } = session;
   let manga = options.manga;
+  const ownSpread = book.rendition?.spread;
+  // A new renderer: pages sized against the view, laid out as the manga settings say.
+  const setUpRenderer = (el: RendererElement, layout: MangaLayout | undefined) => {
+    fitViewportsToView(el);
+    if (layout) applyManga(el, book, layout, ownSpread);
+  };
   await startBookSession(session, {
-    setup: (el) => setUpRenderer(el, book, manga),
+    setup: (el) => setUpRenderer(el, manga),
   });
 
   return bookHandle(session, {
@@ -112,7 +117,7 @@ export async function openFixedLayoutBook(
           // Nothing displayed yet.
         }
         old.remove();
-        await engine.mount(options.container, (el) => setUpRenderer(el, book, layout));
+        await engine.mount(options.container, (el) => setUpRenderer(el, layout));
         await engine.goTo(index);
       },
       ...capture(session),

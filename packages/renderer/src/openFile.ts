@@ -11,6 +11,7 @@ import type { RendererBook } from './bookTypes';
 import { sectionCsp } from './csp';
 import { prepareSectionDocument, sectionKind } from './sanitize';
 import { labelImageEntries } from './tocImageLabels';
+import { centreAlignedPages, type SpineResources } from './pageSpreads';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
 export interface DirectoryEntryLike {
@@ -97,7 +98,7 @@ interface ArchiveLoader {
   getSize(name: string): number;
 }
 
-interface EpubResources {
+interface EpubResources extends SpineResources {
   opf?: Document;
   navPath?: string;
   ncxPath?: string;
@@ -126,6 +127,7 @@ async function openEpub(loader: ArchiveLoader) {
   const { EPUB } = await import('foliate-js/epub.js');
   const book = (await new EPUB(loader).init()) as RendererBook & { resources?: EpubResources };
   repairEpubSeries(book);
+  centreAlignedPages(book);
   await labelImageEntries(book, loader.loadText);
   prepareCreatedDocuments(book, loader);
   return book;

@@ -85,6 +85,8 @@ export interface Chapter {
   body: string;
   /** The markup of its contents entry; its title when not given. */
   entry?: string;
+  /** The properties of its spine item. */
+  properties?: string;
 }
 
 export const CHAPTER_ONE: Chapter = {
@@ -112,6 +114,8 @@ export interface Epub3Options {
   /** The language written on each section document, the book's by default; null for none. */
   sectionLang?: string | null;
   fixedLayout?: boolean;
+  /** A fixed-layout book's rendition:spread; "none" when not given. */
+  spread?: string;
   /** The fixed-layout pages' size in CSS pixels, or their viewport meta's content; 600×800 when not given. */
   viewport?: { width: number; height: number } | string;
   rtl?: boolean;
@@ -130,7 +134,7 @@ export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
   const sectionLang = options.sectionLang === undefined ? lang : options.sectionLang;
   const names = chapters.map((_, i) => `chapter${i + 1}.xhtml`);
   const fxlMeta = options.fixedLayout
-    ? '<meta property="rendition:layout">pre-paginated</meta><meta property="rendition:spread">none</meta>'
+    ? `<meta property="rendition:layout">pre-paginated</meta><meta property="rendition:spread">${options.spread ?? 'none'}</meta>`
     : '';
   const page = options.viewport ?? { width: 600, height: 800 };
   const viewportContent = typeof page === 'string' ? page : `width=${page.width}, height=${page.height}`;
@@ -168,7 +172,7 @@ ${sheet && '<item id="css" href="style.css" media-type="text/css"/>'}
 </manifest>
 <spine${options.rtl ? ' page-progression-direction="rtl"' : ''}>
 <itemref idref="cover"/>
-${names.map((_, i) => `<itemref idref="ch${i + 1}"/>`).join('\n')}
+${chapters.map((c, i) => `<itemref idref="ch${i + 1}"${c.properties ? ` properties="${c.properties}"` : ''}/>`).join('\n')}
 </spine>
 </package>`;
   const nav = xhtml(
