@@ -12,6 +12,7 @@ import { sectionCsp } from './csp';
 import { prepareSectionDocument, sectionKind } from './sanitize';
 import { labelImageEntries } from './tocImageLabels';
 import { centreAlignedPages, type SpineResources } from './pageSpreads';
+import { drawImageFallbacks, withSpineFallbacks } from './epubFallbacks';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
 export interface DirectoryEntryLike {
@@ -125,7 +126,10 @@ function prepareCreatedDocuments(book: RendererBook & { resources?: EpubResource
 
 async function openEpub(loader: ArchiveLoader) {
   const { EPUB } = await import('foliate-js/epub.js');
-  const book = (await new EPUB(loader).init()) as RendererBook & { resources?: EpubResources };
+  const fallbacks = withSpineFallbacks(loader);
+  const book = (await new EPUB(fallbacks.loader).init()) as RendererBook & { resources?: EpubResources };
+  fallbacks.apply(book);
+  drawImageFallbacks(book, loader);
   repairEpubSeries(book);
   centreAlignedPages(book);
   await labelImageEntries(book, loader.loadText);

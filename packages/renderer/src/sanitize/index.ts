@@ -5,6 +5,7 @@ export { prepareCss, NEUTRAL_URL } from './css';
 export { cleanDocument } from './clean';
 export { sectionKind, type SectionKind } from './parse';
 export {
+  brokenSectionText,
   insertPolicy,
   MEDIA_TYPES,
   prepareSectionDocument,

@@ -108,6 +108,11 @@ function serialiseHtml(doc: Document): string {
 export const serialise = (doc: Document, kind: SectionKind): string =>
   kind === 'html' ? serialiseHtml(doc) : new XMLSerializer().serializeToString(doc);
 
+/** The page shown in place of a section that cannot be read or shown. */
+export function brokenSectionText(csp: string): PreparedText {
+  return { text: serialise(brokenDocument(csp).doc, 'html'), type: MEDIA_TYPES.html, broken: true };
+}
+
 /** The text the reader shows: what `prepareSectionDocument` makes, serialised. */
 export function prepareSectionText(
   text: string,
@@ -115,10 +120,7 @@ export function prepareSectionText(
   csp: string,
   options: PrepareOptions = {},
 ): PreparedText {
-  const broken = (): PreparedText => {
-    const b = brokenDocument(csp);
-    return { text: serialise(b.doc, 'html'), type: MEDIA_TYPES.html, broken: true };
-  };
+  const broken = () => brokenSectionText(csp);
   const prepared = parseAndClean(text, kind, options);
   if (!prepared) return broken();
   let { doc } = prepared;

@@ -9,6 +9,7 @@ import type { DisplayedPage } from '../capture';
 import { normalizeBookMetadata, normalizeToc } from '../metadata';
 import { OverlayManager } from '../overlays';
 import { guardSectionLoads } from '../sectionGuard';
+import { showUnloadableSections } from '../sectionLoads';
 import { segmenterLocale } from '../segmenters';
 import { getBookCover } from '../textExtraction';
 import type { BookHandle, BookMetadata, OpenBookOptions } from '../types';
@@ -28,7 +29,7 @@ export interface BookSession {
   bridges: BridgeSet;
   lifetime: AbortController;
   reportNavigationError(error: NavigationError): void;
-  /** Undoes the section guard's rewrites. */
+  /** Revokes what the section loaders made. */
   revokeGuarded(): void;
 }
 
@@ -53,6 +54,9 @@ export type LayoutParts = Pick<
 
 /** Sets up what every book shares; nothing listens to the renderer yet. */
 export function createBookSession(book: RendererBook, options: OpenBookOptions): BookSession {
+  // Both rewrite the section loaders before the engine notes their failures.
+  const revokeGuarded = guardSectionLoads(book);
+  const releaseBroken = showUnloadableSections(book);
   const metadata = normalizeBookMetadata(book.metadata);
   const engine = new BookEngine(book, { language: metadata.language });
   const events = createEmitter();
@@ -69,7 +73,10 @@ export function createBookSession(book: RendererBook, options: OpenBookOptions):
     bridges: createBridges(engine, metadata.language ?? ''),
     lifetime: new AbortController(),
     reportNavigationError: (error) => options.onNavigationError?.(error),
-    revokeGuarded: guardSectionLoads(book),
+    revokeGuarded: () => {
+      revokeGuarded();
+      releaseBroken();
+    },
   };
 }
 
