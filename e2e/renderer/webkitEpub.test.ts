@@ -99,4 +99,21 @@ describeWith(webkitRequirements(), 'WebKit EPUB', () => {
       return opened.toc.map((t) => t.label);`);
     expect(toc).toEqual(['Erstes Bild', 'Zweites']);
   });
+
+  // Short chapters, one page each, in a book whose spine names no progression.
+  it('reads a book in a right-to-left language right to left when its spine leaves the direction open', async () => {
+    const r = await w.run<{ dir: string; sectionDir: string; start: number; ahead: number; lang: string | null }>(`
+      globalThis.book?.destroy();
+      const docs = {};
+      const chapters = ['الأول', 'الثاني', 'الثالث'].map((t) => ({ title: t, body: '<p>الفصل ' + t + '.</p>' }));
+      const file = fileOf(harness.fixtures.makeEpub3({ lang: 'ar', sectionLang: null, chapters }), 'book.epub');
+      globalThis.book = await harness.engine.openBook({ container: freshContainer(600, 400), file,
+        onSectionLoad: (doc, index) => { docs[index] = doc; } });
+      await book.goTo(1);
+      const start = book.getCurrentIndex();
+      await book.goLeft();
+      return { dir: book.dir, sectionDir: docs[1].documentElement.getAttribute('dir'), start,
+        ahead: book.getCurrentIndex(), lang: docs[1].documentElement.getAttribute('lang') };`);
+    expect(r).toEqual({ dir: 'rtl', sectionDir: 'rtl', start: 1, ahead: 2, lang: 'ar' });
+  });
 });

@@ -10,6 +10,7 @@ import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
 import { sectionCsp } from './csp';
 import { prepareSectionDocument, sectionKind } from './sanitize';
+import { isRtlLanguage } from './sectionLayout';
 import { labelImageEntries } from './tocImageLabels';
 import { centreAlignedPages, type SpineResources } from './pageSpreads';
 import { drawImageFallbacks, withSpineFallbacks } from './epubFallbacks';
@@ -124,6 +125,17 @@ function prepareCreatedDocuments(book: RendererBook & { resources?: EpubResource
   }
 }
 
+/**
+ * A book that leaves its page progression to us reads right to left when its
+ * language is written that way.
+ */
+function progressByLanguage(book: RendererBook): void {
+  if (book.dir === 'rtl' || book.dir === 'ltr') return;
+  const metadata = book.metadata as { language?: unknown } | undefined;
+  const language = [metadata?.language].flat()[0];
+  if (isRtlLanguage(typeof language === 'string' ? language : undefined)) book.dir = 'rtl';
+}
+
 async function openEpub(loader: ArchiveLoader) {
   const { EPUB } = await import('foliate-js/epub.js');
   const fallbacks = withSpineFallbacks(loader);
@@ -131,6 +143,7 @@ async function openEpub(loader: ArchiveLoader) {
   fallbacks.apply(book);
   drawImageFallbacks(book, loader);
   repairEpubSeries(book);
+  progressByLanguage(book);
   centreAlignedPages(book);
   await labelImageEntries(book, loader.loadText);
   prepareCreatedDocuments(book, loader);

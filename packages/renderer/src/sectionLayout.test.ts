@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest';
-import { lendLanguage, pageDirection } from './sectionLayout';
+import { isRtlLanguage, lendLanguage, pageDirection } from './sectionLayout';
 
 describe('page direction', () => {
   it.each([
@@ -33,5 +33,42 @@ describe('section language', () => {
     expect(doc.documentElement.getAttribute('lang')).toBe(lang);
     // Only the attribute changes, never the elements that positions count.
     expect(doc.documentElement.outerHTML.replace(/ lang="[^"]*"/, '')).toBe(before);
+  });
+
+  it.each([
+    { own: '', book: 'ar', dir: 'rtl' },
+    { own: 'xml:lang="he"', book: 'en', dir: 'rtl' },
+    // A section in another language, or one stating its own direction, keeps its own.
+    { own: 'lang="en"', book: 'ar', dir: null },
+    { own: 'dir="ltr"', book: 'fa', dir: 'ltr' },
+    { own: '', book: 'en', dir: null },
+  ])('a section with "$own" in a $book book has dir $dir', ({ own, book, dir }) => {
+    const doc = sectionOf(`<html ${XHTML} ${own}><head/><body><p>x</p></body></html>`);
+    lendLanguage(doc, book);
+    expect(doc.documentElement.getAttribute('dir')).toBe(dir);
+  });
+
+  it('leaves a body that states its direction alone', () => {
+    const doc = sectionOf(`<html ${XHTML}><head/><body dir="ltr"><p>x</p></body></html>`);
+    lendLanguage(doc, 'ar');
+    expect(doc.documentElement.hasAttribute('dir')).toBe(false);
+  });
+});
+
+describe('right-to-left languages', () => {
+  it.each([
+    ['ar', true],
+    ['ar-EG', true],
+    ['fa_IR', true],
+    ['HE', true],
+    ['ur', true],
+    ['az-Arab', true],
+    ['ku-Latn', false],
+    ['en', false],
+    ['ja', false],
+    ['', false],
+    [undefined, false],
+  ])('%s is right to left: %s', (tag, rtl) => {
+    expect(isRtlLanguage(tag)).toBe(rtl);
   });
 });

@@ -36,16 +36,34 @@ export function pageDirection(
   return !forcedWritingMode && bookDir === 'rtl' ? 'rtl' : 'ltr';
 }
 
+const XML_NS = 'http://www.w3.org/XML/1998/namespace';
+
+// Languages written right to left, by primary subtag.
+const RTL_LANGUAGES = new Set(['ar', 'arc', 'ckb', 'dv', 'fa', 'he', 'iw', 'ku', 'ps', 'sd', 'syr', 'ug', 'ur', 'yi']);
+
+/** Whether a language tag names a language written right to left (a script subtag decides when given). */
+export function isRtlLanguage(tag: string | undefined | null): boolean {
+  if (typeof tag !== 'string') return false;
+  const parts = tag.trim().toLowerCase().split(/[-_]/);
+  const script = parts.find((p, i) => i > 0 && p.length === 4);
+  if (script) return ['arab', 'hebr', 'thaa', 'syrc', 'nkoo', 'adlm', 'rohg'].includes(script);
+  return RTL_LANGUAGES.has(parts[0] ?? '');
+}
+
+const ownLanguage = (root: Element): string | null =>
+  root.getAttribute('lang') ?? root.getAttributeNS(XML_NS, 'lang') ?? root.getAttribute('xml:lang');
+
 /**
  * Gives a section document without a language of its own the book's, so
- * hyphenation and language-bound font rules apply to it. Only attributes
- * change: positions in the document stay the same.
+ * hyphenation and language-bound font rules apply to it, and a document in a
+ * right-to-left language that states no direction that direction, so its
+ * text and its pages run right to left. Only attributes change: positions
+ * in the document stay the same.
  */
 export function lendLanguage(doc: Document, language: string | undefined): void {
   const root = doc.documentElement;
-  if (!root || !language) return;
-  if (root.hasAttribute('lang') || root.hasAttributeNS(XML_NS, 'lang') || root.hasAttribute('xml:lang')) return;
-  root.setAttribute('lang', language);
+  if (!root) return;
+  if (language && ownLanguage(root) === null) root.setAttribute('lang', language);
+  if (root.hasAttribute('dir') || doc.body?.hasAttribute('dir')) return;
+  if (isRtlLanguage(ownLanguage(root))) root.setAttribute('dir', 'rtl');
 }
-
-const XML_NS = 'http://www.w3.org/XML/1998/namespace';
