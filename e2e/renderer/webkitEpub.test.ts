@@ -101,19 +101,34 @@ describeWith(webkitRequirements(), 'WebKit EPUB', () => {
   });
 
   // Short chapters, one page each, in a book whose spine names no progression.
-  it('reads a book in a right-to-left language right to left when its spine leaves the direction open', async () => {
-    const r = await w.run<{ dir: string; sectionDir: string; start: number; ahead: number; lang: string | null }>(`
+  it("reads a book in a right-to-left language right to left when its spine leaves the direction open, and keeps its title's own language and direction", async () => {
+    const r = await w.run<{
+      title: { lang?: string; dir?: string };
+      dir: string;
+      sectionDir: string;
+      start: number;
+      ahead: number;
+      lang: string | null;
+    }>(`
       globalThis.book?.destroy();
       const docs = {};
       const chapters = ['الأول', 'الثاني', 'الثالث'].map((t) => ({ title: t, body: '<p>الفصل ' + t + '.</p>' }));
-      const file = fileOf(harness.fixtures.makeEpub3({ lang: 'ar', sectionLang: null, chapters }), 'book.epub');
+      const file = fileOf(harness.fixtures.makeEpub3({ lang: 'ar', sectionLang: null, chapters,
+        title: 'كتاب', titleAttributes: 'xml:lang="ar" dir="rtl"' }), 'book.epub');
       globalThis.book = await harness.engine.openBook({ container: freshContainer(600, 400), file,
         onSectionLoad: (doc, index) => { docs[index] = doc; } });
       await book.goTo(1);
       const start = book.getCurrentIndex();
       await book.goLeft();
-      return { dir: book.dir, sectionDir: docs[1].documentElement.getAttribute('dir'), start,
+      return { title: { lang: book.metadata.titleLang, dir: book.metadata.titleDir }, dir: book.dir, sectionDir: docs[1].documentElement.getAttribute('dir'), start,
         ahead: book.getCurrentIndex(), lang: docs[1].documentElement.getAttribute('lang') };`);
-    expect(r).toEqual({ dir: 'rtl', sectionDir: 'rtl', start: 1, ahead: 2, lang: 'ar' });
+    expect(r).toEqual({
+      title: { lang: 'ar', dir: 'rtl' },
+      dir: 'rtl',
+      sectionDir: 'rtl',
+      start: 1,
+      ahead: 2,
+      lang: 'ar',
+    });
   });
 });

@@ -4,6 +4,7 @@
 
 import { isPrePaginated } from './engine';
 import { normalizeBookMetadata } from './metadata';
+import { packageDocumentOf } from './packageText';
 import { openBookFile } from './openFile';
 import { pdfBookMaker } from './pdf/loader';
 import { cfisForSection, extractSectionBlocks, getBookCover } from './textExtraction';
@@ -12,7 +13,7 @@ import type { HeadlessBook, HeadlessBookOptions } from './types';
 export async function createHeadlessBook(file: File | Blob, options: HeadlessBookOptions = {}): Promise<HeadlessBook> {
   const named = file instanceof File ? file : new File([file], 'book.epub', { type: file.type });
   const book = await openBookFile(named, { makePDF: pdfBookMaker(options.pdfBaseUrl) });
-  const metadata = normalizeBookMetadata(book.metadata);
+  const metadata = normalizeBookMetadata(book.metadata, packageDocumentOf(book));
   return {
     metadata,
     isFixedLayout: isPrePaginated(book),

@@ -2,6 +2,7 @@
 // contents records. Everything here comes from the book file: untrusted.
 
 import type { BookMetadata, TocItem } from './types';
+import { packageTextFields } from './packageText';
 
 const MAX_TEXT = 64 * 1024;
 const MAX_LIST = 200;
@@ -58,8 +59,12 @@ function seriesIndexOf(x: unknown): number | undefined {
   return Number.isFinite(n) ? n : undefined;
 }
 
-/** Our metadata record from the reader's; every optional field only when non-empty. */
-export function normalizeBookMetadata(raw: unknown): BookMetadata {
+/**
+ * Our metadata record from the reader's, with the title's and author's
+ * language and direction from the package document when there is one;
+ * every optional field only when non-empty.
+ */
+export function normalizeBookMetadata(raw: unknown, packageDoc?: Document | null): BookMetadata {
   const m = isRecord(raw) ? raw : {};
   const out: BookMetadata = {
     title: languageMapText(m.title) ?? '',
@@ -92,6 +97,7 @@ export function normalizeBookMetadata(raw: unknown): BookMetadata {
   const series = firstSeries(m.belongsTo);
   set('seriesName', series?.name);
   set('seriesIndex', series ? seriesIndexOf(series.position) : undefined);
+  Object.assign(out, packageTextFields(packageDoc));
   return out;
 }
 

@@ -61,6 +61,12 @@ export type PartialLayoutConfig = Partial<Omit<LayoutConfig, 'theme'>> & {
 export interface BookMetadata {
   title: string;
   author: string;
+  /** The title's own language and direction, as the package gives them. */
+  titleLang?: string;
+  titleDir?: 'ltr' | 'rtl' | 'auto';
+  /** The first author's own language and direction, as the package gives them. */
+  authorLang?: string;
+  authorDir?: 'ltr' | 'rtl' | 'auto';
   titleSort?: string;
   authorSort?: string;
   language?: string;

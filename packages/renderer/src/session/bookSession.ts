@@ -7,6 +7,7 @@ import type { NavigationError } from '../errors';
 import type { RendererBook } from '../bookTypes';
 import type { DisplayedPage } from '../capture';
 import { normalizeBookMetadata, normalizeToc } from '../metadata';
+import { packageDocumentOf } from '../packageText';
 import { OverlayManager } from '../overlays';
 import { guardSectionLoads } from '../sectionGuard';
 import { showUnloadableSections } from '../sectionLoads';
@@ -57,7 +58,7 @@ export function createBookSession(book: RendererBook, options: OpenBookOptions):
   // Both rewrite the section loaders before the engine notes their failures.
   const revokeGuarded = guardSectionLoads(book);
   const releaseBroken = showUnloadableSections(book);
-  const metadata = normalizeBookMetadata(book.metadata);
+  const metadata = normalizeBookMetadata(book.metadata, packageDocumentOf(book));
   const engine = new BookEngine(book, { language: metadata.language });
   const events = createEmitter();
   const overlays = new OverlayManager(engine, (cfi) => events.emit('annotation-click', cfi));

@@ -111,6 +111,8 @@ export interface Epub3Options {
   chapters?: Chapter[];
   title?: string;
   lang?: string;
+  /** Attributes written on the title as they are, such as its own language and direction. */
+  titleAttributes?: string;
   /** The language written on each section document, the book's by default; null for none. */
   sectionLang?: string | null;
   fixedLayout?: boolean;
@@ -145,7 +147,7 @@ export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
 <dc:identifier id="uid">urn:uuid:00000000-0000-4000-8000-000000000001</dc:identifier>
 <dc:identifier>urn:isbn:9780000000002</dc:identifier>
-<dc:title id="t">${title}</dc:title>
+<dc:title id="t"${options.titleAttributes ? ` ${options.titleAttributes}` : ''}>${title}</dc:title>
 <meta refines="#t" property="file-as">Two Chapter Book, A</meta>
 <dc:creator id="a1">Ada Writer</dc:creator>
 <meta refines="#a1" property="file-as">Writer, Ada</meta>
