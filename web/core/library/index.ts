@@ -1,2 +1,7 @@
+export * from './bookLists';
+export * from './companions';
+export * from './displayText';
 export * from './records';
 export * from './resolveRecords';
+export * from './sortBooks';
+export * from './status';
