@@ -140,6 +140,47 @@ export const MARKUP_CASES: MarkupCase[] = [
     expect: { bodyChildren: ['template', 'p'] },
   },
   {
+    name: 'noscript fallbacks in the head and the body of an XHTML section',
+    type: 'application/xhtml+xml',
+    text: xhtml({
+      head: '<title>t</title><noscript><style>p { color: green }</style></noscript>',
+      body: '<noscript><p>Shown without scripts.</p></noscript><p>after</p>',
+    }),
+    expect: {
+      headChildren: ['meta', 'title', 'style'],
+      bodyChildren: ['span', 'p'],
+      text: 'Shown without scripts.after',
+    },
+  },
+  {
+    name: 'a noscript fallback in an HTML section',
+    type: 'text/html',
+    text: '<!DOCTYPE html><html><head></head><body><p>Text <noscript><b>shown without scripts</b></noscript>.</p><p>after</p></body></html>',
+    expect: { bodyChildren: ['p', 'p'], text: 'Text shown without scripts.after' },
+  },
+  {
+    name: 'epub:switch cases, drawn and not',
+    type: 'application/xhtml+xml',
+    text: xhtml({
+      body:
+        '<epub:switch xmlns:epub="http://www.idpf.org/2007/ops"><epub:case required-namespace="http://www.w3.org/1998/Math/MathML"><math xmlns="http://www.w3.org/1998/Math/MathML"><mi>m</mi></math></epub:case><epub:default>math default</epub:default></epub:switch>' +
+        '<epub:switch xmlns:epub="http://www.idpf.org/2007/ops"><epub:case required-namespace="urn:x-chemistry"><p>chemistry</p></epub:case><epub:default><p>chemistry default</p></epub:default></epub:switch>',
+    }),
+    expect: { text: 'mchemistry default' },
+  },
+  {
+    name: 'objects that need a plugin or a script, with and without fallback content',
+    type: 'application/xhtml+xml',
+    text: xhtml({
+      body:
+        '<object type="application/x-shockwave-flash" data="blob:null/a"><param name="m" value="1"/><p>flash fallback</p></object>' +
+        '<object type="application/xhtml+xml" data="blob:null/b">widget fallback</object>' +
+        '<object type="image/png" data="blob:null/c">png fallback</object>' +
+        '<object type="application/x-shockwave-flash" data="blob:null/d"><param name="m" value="1"/></object>',
+    }),
+    expect: { objects: [null, null, 'blob:null/c', 'blob:null/d'] },
+  },
+  {
     name: 'a declarative shadow root on the body',
     type: 'text/html',
     text: '<!DOCTYPE html><html><head></head><body><template shadowrootmode="open"><style>:host { background: url(http://h.test/s.png) }</style><slot></slot></template><p>x</p></body></html>',
@@ -231,6 +272,7 @@ globalThis.markupReport = (text, type) => {
     classes: attrs.filter(({ a }) => a.name === 'class').map(({ a }) => a.value),
     ids: attrs.filter(({ a }) => a.name === 'id').map(({ a }) => a.value),
     animatedLinks: all.filter((el) => /^(animate|set)$/.test(el.localName) && /href/i.test(el.getAttribute('attributeName') ?? '')).length,
+    objects: all.filter((el) => el.localName === 'object').map((o) => o.getAttribute('data')),
     inlineFrames: attrs.filter(({ el, a }) => a.name === 'srcdoc' || (/^(iframe|object)$/.test(el.localName) && /^(src|data)$/.test(a.name) && !a.value.startsWith('blob:'))).length,
   };
 };

@@ -17,7 +17,8 @@ export const SVG_NS = 'http://www.w3.org/2000/svg';
 
 // By local name in the HTML namespace; `script` goes in every namespace.
 // noscript is here because a parser with scripting on (the section frame's)
-// reads its content as text where ours read elements.
+// reads its content as text where ours read elements; the ones a document
+// shows are turned into plain elements before the cleaning.
 const REPLACED_HTML = new Set(['base', 'embed', 'applet', 'noscript', 'frameset']);
 const LINKS = new Set(['a', 'area']);
 const ANIMATIONS = new Set(['animate', 'set', 'animatemotion', 'animatetransform', 'animatecolor']);

@@ -5,6 +5,7 @@
 
 import { cleanDocument, XHTML_NS } from './clean';
 import { parseSection, type SectionKind } from './parse';
+import { showScriptFallbacks } from './scriptFallbacks';
 
 export const MEDIA_TYPES: Record<SectionKind, DOMParserSupportedType> = {
   xhtml: 'application/xhtml+xml',
@@ -77,6 +78,7 @@ function parseAndClean(text: string, kind: SectionKind, options: PrepareOptions)
   const parsed = parseSection(text, kind);
   if (!parsed) return null;
   if (parsed.kind === 'html' && options.serialisedHtml) unescapeStyles(parsed.doc);
+  showScriptFallbacks(parsed.doc);
   cleanDocument(parsed.doc);
   return { ...parsed, broken: false };
 }

@@ -123,6 +123,10 @@ export interface Epub3Options {
   rtl?: boolean;
   /** A style sheet every chapter links, as `style.css`. */
   stylesheet?: string;
+  /** More manifest items beside the chapters, with their files. */
+  resources?: { id: string; href: string; type: string; data: string | Uint8Array; properties?: string }[];
+  /** More rendition metadata, written into the package's metadata as it is. */
+  renditionMeta?: string;
 }
 
 /** An EPUB 3 with a cover page, a navigation document and the given chapters. */
@@ -163,7 +167,7 @@ export function epub3Entries(options: Epub3Options = {}): ZipEntry[] {
 <meta refines="#s" property="collection-type">series</meta>
 <meta refines="#s" property="group-position">2</meta>
 <meta property="dcterms:modified">2020-05-01T00:00:00Z</meta>
-${fxlMeta}
+${fxlMeta}${options.renditionMeta ?? ''}
 </metadata>
 <manifest>
 <item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>
@@ -171,6 +175,7 @@ ${fxlMeta}
 <item id="cover" href="cover.xhtml" media-type="application/xhtml+xml"/>
 ${names.map((n, i) => `<item id="ch${i + 1}" href="${n}" media-type="application/xhtml+xml"/>`).join('\n')}
 ${sheet && '<item id="css" href="style.css" media-type="text/css"/>'}
+${(options.resources ?? []).map((r) => `<item id="${r.id}" href="${r.href}" media-type="${r.type}"${r.properties ? ` properties="${r.properties}"` : ''}/>`).join('\n')}
 </manifest>
 <spine${options.rtl ? ' page-progression-direction="rtl"' : ''}>
 <itemref idref="cover"/>
@@ -196,6 +201,7 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.entry ?? c.title}</a></l
       data: xhtml(c.title, c.body, sectionLang, viewport + sheet),
     })),
     ...(options.stylesheet === undefined ? [] : [{ name: 'OEBPS/style.css', data: options.stylesheet }]),
+    ...(options.resources ?? []).map((r) => ({ name: `OEBPS/${r.href}`, data: r.data })),
   ];
 }
 
