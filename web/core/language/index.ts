@@ -1,1 +1,11 @@
 export { AUTO_LANG, normalizeLangCode } from './normalizeLangCode';
+export {
+  MAX_CACHED_LOCALE_TAGS,
+  MAX_CACHED_SEGMENTERS,
+  segmentSentences,
+  segmentWords,
+  segmenterCacheSizes,
+  segmenterLanguage,
+  type SentenceSegment,
+  type WordToken,
+} from './segment';
