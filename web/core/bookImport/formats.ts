@@ -37,7 +37,7 @@ export function formatFromFilename(name: string): BookFormat | undefined {
 const BOOK_EXTENSION = /\.(?:epub|pdf|mobi|azw3?|fb2|fbz|cbz|cbr|cb7|txt|md|markdown)$/i;
 
 /** The name without one trailing book-file extension, trimmed. */
-export const stripBookFileExtension = (name: string): string => name.replace(BOOK_EXTENSION, '').trim();
+export const stripBookFileExtension = (name: string): string => name.trim().replace(BOOK_EXTENSION, '').trim();
 
 const AUDIO_EXTENSION = /\.(?:mp3|m4a|m4b|aac|ogg|oga|opus|flac|wav|wave)$/i;
 
