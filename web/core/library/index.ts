@@ -5,3 +5,4 @@ export * from './records';
 export * from './resolveRecords';
 export * from './sortBooks';
 export * from './status';
+export * from './userLists';

@@ -20,3 +20,39 @@ export {
   type LibraryStoreOptions,
 } from './stores/libraryStore';
 export { getLibraryStore } from './stores/pageLibraryStore';
+export {
+  COLLECTIONS_STORAGE_KEY,
+  createUserListsStore,
+  getUserListsStore,
+  RATINGS_STORAGE_KEY,
+  REVIEWS_STORAGE_KEY,
+  type UserListsStore,
+  type UserListsStoreOptions,
+} from './stores/userListsStore';
+export { pairBooks, unpairBook } from './controllers/pairing';
+export {
+  loadLibraryAudiobook,
+  removeBookFromLibrary,
+  type LibraryAudiobook,
+  type RemovalHooks,
+} from './controllers/libraryBooks';
+export { LIBRARY_CHANGE_EVENT, notifyLibraryChange, useLibraryChange } from './controllers/libraryChange';
+export {
+  createSyncLock,
+  INTEGRATION_SYNC_LOCK,
+  withSyncLock,
+  type LockRequester,
+  type SyncLock,
+} from './controllers/syncLock';
+export {
+  createIntegrationScheduler,
+  getIntegrationScheduler,
+  INTEGRATION_DEBOUNCE_MS,
+  INTEGRATION_MAX_DELAY_MS,
+  INTEGRATION_MIN_INTERVAL_MS,
+  runIntegrationPass,
+  setIntegrationSteps,
+  type IntegrationScheduler,
+  type IntegrationSchedulerOptions,
+  type IntegrationStep,
+} from './controllers/integrationScheduler';

@@ -1,0 +1,50 @@
+// Use cases over one library book: removing it and opening it as an audiobook.
+import type { AudiobookRecord, AudioPosition, BookNote, BookRecord } from '../../../core/library';
+import type { LibraryStore } from '../stores/libraryStore';
+import { getUserListsStore, type UserListsStore } from '../stores/userListsStore';
+
+/** What else holds data about a book. The search index and summaries live in other features, which hand these in. */
+export interface RemovalHooks {
+  lists?: UserListsStore;
+  removeFromSearchIndex?: (hash: string) => Promise<unknown>;
+  removeSummaries?: (hash: string) => Promise<unknown>;
+}
+
+/**
+ * Removes a book from this device: its search index entries and summaries
+ * (failures there do not stop the removal), its place in every collection,
+ * then its records and files. The cloud copy and the synced book row stay.
+ */
+export async function removeBookFromLibrary(
+  store: LibraryStore,
+  hash: string,
+  hooks: RemovalHooks = {},
+): Promise<void> {
+  for (const hook of [hooks.removeFromSearchIndex, hooks.removeSummaries]) {
+    try {
+      await hook?.(hash);
+    } catch {
+      // A stale index entry or summary is harmless; the book itself must go.
+    }
+  }
+  (hooks.lists ?? getUserListsStore()).removeBookEverywhere(hash);
+  await store.deleteBook(hash);
+}
+
+export interface LibraryAudiobook {
+  book: BookRecord;
+  audiobook: AudiobookRecord;
+  audioPosition?: AudioPosition;
+  booknotes: BookNote[];
+  companionHash?: string;
+}
+
+/** An audiobook of the library with what the player needs, or nothing for other books. */
+export async function loadLibraryAudiobook(store: LibraryStore, hash: string): Promise<LibraryAudiobook | undefined> {
+  const [book, state] = await Promise.all([store.getBook(hash), store.getConfig(hash)]);
+  if (book?.format !== 'AUDIO' || !state?.audiobook) return undefined;
+  const result: LibraryAudiobook = { book, audiobook: state.audiobook, booknotes: state.booknotes ?? [] };
+  if (state.audioPosition) result.audioPosition = state.audioPosition;
+  if (state.companionHash) result.companionHash = state.companionHash;
+  return result;
+}
