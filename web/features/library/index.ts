@@ -33,6 +33,7 @@ export { pairBooks, unpairBook } from './controllers/pairing';
 export {
   loadLibraryAudiobook,
   removeBookFromLibrary,
+  setReadingStatus,
   type LibraryAudiobook,
   type RemovalHooks,
 } from './controllers/libraryBooks';

@@ -5,7 +5,7 @@ import type { AudiobookRecord } from '../../../core/library';
 import { testBook, testHash } from '../../../core/library/testing';
 import { createWebLibraryStore } from '../stores/libraryStore';
 import { createUserListsStore } from '../stores/userListsStore';
-import { loadLibraryAudiobook, removeBookFromLibrary } from './libraryBooks';
+import { loadLibraryAudiobook, removeBookFromLibrary, setReadingStatus } from './libraryBooks';
 
 const A = testHash(1);
 const B = testHash(2);
@@ -84,5 +84,18 @@ describe('loadLibraryAudiobook', () => {
     if (format) await store.putBook(testBook({ hash: A, format }));
     await store.updateConfig(A, withRecord ? { audiobook } : { lastMode: 'listen' });
     expect(await loadLibraryAudiobook(store, A)).toBeUndefined();
+  });
+});
+
+describe('setReadingStatus', () => {
+  it('stamps the first finish only and changes nothing for a book that is not there', async () => {
+    const store = openStore();
+    await store.putBook(testBook({ hash: A, author: 'Kept' }));
+    await setReadingStatus(store, A, 'finished', 10);
+    await setReadingStatus(store, A, 'reading', 20);
+    expect(await setReadingStatus(store, A, 'finished', 30)).toEqual(
+      testBook({ hash: A, author: 'Kept', readingStatus: 'finished', finishedAt: 10, updatedAt: 30 }),
+    );
+    expect(await setReadingStatus(store, B, 'finished', 40)).toBeUndefined();
   });
 });

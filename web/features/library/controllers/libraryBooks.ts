@@ -1,5 +1,12 @@
 // Use cases over one library book: removing it and opening it as an audiobook.
-import type { AudiobookRecord, AudioPosition, BookNote, BookRecord } from '../../../core/library';
+import {
+  type AudiobookRecord,
+  type AudioPosition,
+  type BookNote,
+  type BookRecord,
+  type ReadingStatus,
+  readingStatusPatch,
+} from '../../../core/library';
 import type { LibraryStore } from '../stores/libraryStore';
 import { getUserListsStore, type UserListsStore } from '../stores/userListsStore';
 
@@ -47,4 +54,14 @@ export async function loadLibraryAudiobook(store: LibraryStore, hash: string): P
   if (state.audioPosition) result.audioPosition = state.audioPosition;
   if (state.companionHash) result.companionHash = state.companionHash;
   return result;
+}
+
+/** Sets a book's status as the user chose it; the first finishing time is kept. */
+export function setReadingStatus(
+  store: LibraryStore,
+  hash: string,
+  status: ReadingStatus,
+  time = Date.now(),
+): Promise<BookRecord | undefined> {
+  return store.updateBook(hash, (current) => (current ? readingStatusPatch(current, status, time) : undefined));
 }
