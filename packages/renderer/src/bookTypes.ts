@@ -1,6 +1,13 @@
 // The book object every format reader returns and the renderer consumes,
 // with its sections and navigation targets. Types only.
 
+/** How the package lays a spine item out, its own properties over the book's. */
+export interface SectionRendition {
+  layout: 'reflowable' | 'pre-paginated';
+  flow: 'paginated' | 'scrolled-continuous' | 'scrolled-doc' | 'auto';
+  spread: 'none' | 'landscape' | 'portrait' | 'both' | 'auto';
+}
+
 export interface RendererSection {
   id: string | number;
   load(): Promise<string | { src: string; onZoom?: (arg: { doc: Document; scale: number }) => void } | null> | string;
@@ -10,6 +17,8 @@ export interface RendererSection {
   linear?: string;
   cfi?: string;
   pageSpread?: string;
+  /** EPUB only, from the package. */
+  rendition?: SectionRendition;
   resolveHref?(href: string): string;
 }
 
@@ -26,7 +35,7 @@ export interface RendererBook {
   pageList?: unknown;
   landmarks?: { type?: string[]; href?: string }[];
   dir?: string;
-  rendition?: { layout?: string; spread?: string; viewport?: unknown };
+  rendition?: { layout?: string; flow?: string; spread?: string; viewport?: unknown };
   transformTarget?: EventTarget;
   resolveHref(href: string): ResolvedTarget | null | Promise<ResolvedTarget | null>;
   resolveCFI?(cfi: string): { index: number; anchor: (doc: Document) => Range };

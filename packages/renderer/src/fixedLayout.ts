@@ -6,6 +6,7 @@ import type { RendererBook } from './bookTypes';
 import { comicPageRects, fetchBlob } from './capture';
 import type { RendererElement } from './engine';
 import { fitViewportsToView } from './fixedViewport';
+import { reflowPagesInView } from './reflowingPages';
 import {
   bookHandle,
   createBookSession,
@@ -91,6 +92,7 @@ export async function openFixedLayoutBook(
   // A new renderer: pages sized against the view, laid out as the manga settings say.
   const setUpRenderer = (el: RendererElement, layout: MangaLayout | undefined) => {
     fitViewportsToView(el);
+    reflowPagesInView(el, book);
     if (layout) applyManga(el, book, layout, ownSpread);
   };
   await startBookSession(session, {

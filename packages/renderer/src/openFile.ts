@@ -12,7 +12,8 @@ import { sectionCsp } from './csp';
 import { prepareSectionDocument, sectionKind } from './sanitize';
 import { isRtlLanguage } from './sectionLayout';
 import { labelImageEntries } from './tocImageLabels';
-import { centreAlignedPages, type SpineResources } from './pageSpreads';
+import { placePagesInSpreads } from './pageSpreads';
+import { noteSectionRenditions, type SpineResources } from './spineRendition';
 import { drawImageFallbacks, withSpineFallbacks } from './epubFallbacks';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
@@ -144,7 +145,8 @@ async function openEpub(loader: ArchiveLoader) {
   drawImageFallbacks(book, loader);
   repairEpubSeries(book);
   progressByLanguage(book);
-  centreAlignedPages(book);
+  noteSectionRenditions(book);
+  placePagesInSpreads(book);
   await labelImageEntries(book, loader.loadText);
   prepareCreatedDocuments(book, loader);
   return book;

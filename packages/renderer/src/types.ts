@@ -252,6 +252,14 @@ export interface BookHandle {
   goToFraction(fraction: number): Promise<void>;
   /** Merges `partial` into the layout; resolves once the book is laid out anew where that takes a reload. */
   setConfig(partial: PartialLayoutConfig): Promise<void>;
+  /**
+   * The reading mode the book's package asks for: the book's rendition:flow,
+   * or with `index` that section's own, else the book's. Null where it leaves
+   * the choice to the reader, and for fixed layouts. The engine follows it,
+   * section by section, until the caller chooses a flow (`config.flow` at
+   * opening or in `setConfig`).
+   */
+  requestedFlow(index?: number): Flow | null;
   getCover(): Promise<Blob | null>;
   addAnnotation(annotation: AnnotationOverlay): void;
   removeAnnotation(cfi: string): void;

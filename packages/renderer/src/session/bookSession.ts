@@ -38,6 +38,7 @@ export interface BookSession {
 export type LayoutParts = Pick<
   BookHandle,
   | 'setConfig'
+  | 'requestedFlow'
   | 'selectReadingWord'
   | 'stepWordCursor'
   | 'extractText'

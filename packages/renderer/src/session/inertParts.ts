@@ -5,7 +5,13 @@ import type { LayoutParts } from './bookSession';
 
 type TextTools = Pick<
   LayoutParts,
-  'setConfig' | 'selectReadingWord' | 'stepWordCursor' | 'extractText' | 'extractSectionBlocks' | 'cfisForSection'
+  | 'setConfig'
+  | 'requestedFlow'
+  | 'selectReadingWord'
+  | 'stepWordCursor'
+  | 'extractText'
+  | 'extractSectionBlocks'
+  | 'cfisForSection'
 >;
 type PageTools = Pick<LayoutParts, 'setMangaLayout' | 'getCurrentPageImage'>;
 type ComicPages = Pick<LayoutParts, 'getComicPageBlobs' | 'getComicPageRects' | 'getVisibleComicPages'>;
@@ -14,6 +20,7 @@ type PdfPages = Pick<LayoutParts, 'getVisiblePdfPages' | 'getPdfPageImage' | 'ge
 /** Fixed-layout pages have no text flow to style, select or extract. */
 export const noTextTools = (): TextTools => ({
   setConfig: async () => undefined,
+  requestedFlow: () => null,
   selectReadingWord: () => null,
   stepWordCursor: () => null,
   extractText: async function* () {},

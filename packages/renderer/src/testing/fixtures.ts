@@ -87,6 +87,8 @@ export interface Chapter {
   entry?: string;
   /** The properties of its spine item. */
   properties?: string;
+  /** Markup for its head, in place of a fixed-layout book's viewport meta. */
+  head?: string;
 }
 
 export const CHAPTER_ONE: Chapter = {
@@ -198,7 +200,7 @@ ${chapters.map((c, i) => `<li><a href="${names[i]}">${c.entry ?? c.title}</a></l
     { name: 'OEBPS/cover.xhtml', data: xhtml('Cover', '<img src="cover.png" alt="cover"/>', sectionLang, viewport) },
     ...chapters.map((c, i) => ({
       name: `OEBPS/${names[i]}`,
-      data: xhtml(c.title, c.body, sectionLang, viewport + sheet),
+      data: xhtml(c.title, c.body, sectionLang, (c.head ?? viewport) + sheet),
     })),
     ...(options.stylesheet === undefined ? [] : [{ name: 'OEBPS/style.css', data: options.stylesheet }]),
     ...(options.resources ?? []).map((r) => ({ name: `OEBPS/${r.href}`, data: r.data })),
