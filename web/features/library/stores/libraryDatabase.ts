@@ -95,33 +95,43 @@ type Stores = Record<LibraryStoreName, IDBObjectStore>;
 
 /**
  * Runs `work` inside one transaction over `names`. `work` issues its requests
- * synchronously or from request callbacks and reports its result with
- * `finish`; the promise settles when the transaction completes, and rejects
- * with the transaction's error when it aborts.
+ * synchronously or from request callbacks, reports its result with `finish`,
+ * or gives up with `fail`, which aborts the transaction so nothing it wrote
+ * stays. The promise settles when the transaction completes, and rejects with
+ * the failure or the transaction's error when it aborts.
  */
 export function runTransaction<T>(
   db: IDBDatabase,
   names: readonly LibraryStoreName[],
   mode: IDBTransactionMode,
-  work: (stores: Stores, finish: (value: T) => void) => void,
+  work: (stores: Stores, finish: (value: T) => void, fail: (error: unknown) => void) => void,
 ): Promise<T> {
   return new Promise<T>((resolve, reject) => {
     const tx = db.transaction([...names], mode);
     let result: { value: T } | undefined;
+    let failure: { error: unknown } | undefined;
+    const fail = (error: unknown) => {
+      failure ??= { error };
+      tx.abort();
+    };
     tx.oncomplete = () => {
       if (result) resolve(result.value);
       else reject(new LibraryDatabaseError('Library transaction finished without a result'));
     };
-    tx.onabort = () => reject(tx.error ?? new LibraryDatabaseError('Library transaction aborted'));
+    tx.onabort = () =>
+      reject(failure ? failure.error : (tx.error ?? new LibraryDatabaseError('Library transaction aborted')));
     const stores = {} as Stores;
     for (const name of names) stores[name] = tx.objectStore(name);
     try {
-      work(stores, (value) => {
-        result = { value };
-      });
+      work(
+        stores,
+        (value) => {
+          result = { value };
+        },
+        fail,
+      );
     } catch (error) {
-      tx.abort();
-      reject(error);
+      fail(error);
     }
   });
 }

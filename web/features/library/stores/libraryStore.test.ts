@@ -151,6 +151,23 @@ describe('book records', () => {
     expect(await first.getBook(A)).toMatchObject({ author: 'Enriched Author', uploadedAt: 50, tags: ['one', 'two'] });
   });
 
+  it('rejects with the error of a patch function that throws, and changes nothing', async () => {
+    const store = openStore();
+    await store.putBook(book(A));
+    await expect(
+      store.updateBook(A, () => {
+        throw new Error('enrichment broke');
+      }),
+    ).rejects.toThrow('enrichment broke');
+    await expect(
+      store.updateConfig(A, () => {
+        throw new Error('reader broke');
+      }),
+    ).rejects.toThrow('reader broke');
+    expect(await store.getBook(A)).toEqual(book(A));
+    expect(await store.getConfig(A)).toBeUndefined();
+  });
+
   it('stamps the update time unless the patch sets it, and removes fields patched to undefined', async () => {
     const store = openStore(new IDBFactory(), () => 777);
     await store.putBook(book(A, { uploadedAt: 10 }));

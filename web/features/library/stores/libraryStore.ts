@@ -178,25 +178,25 @@ export function createWebLibraryStore(options: LibraryStoreOptions = {}): Librar
     },
 
     updateBook(hash, update) {
-      return transact<BookRecord | undefined>([BOOKS_STORE], 'readwrite', (stores, finish) => {
+      return transact<BookRecord | undefined>([BOOKS_STORE], 'readwrite', (stores, finish, fail) => {
         readKey(stores.books, hash, (stored) => {
-          const current = resolveLive(stored);
-          const patch = typeof update === 'function' ? update(current) : update;
-          if (!patch) return finish(current);
-          const merged: Record<string, unknown> = applyPatch<Record<string, unknown>>(
-            { ...(current ?? { hash }) },
-            {
-              updatedAt: now(),
-              ...patch,
-              hash,
-            },
-          );
-          if (!current && (typeof merged.format !== 'string' || typeof merged.title !== 'string')) {
-            return finish(undefined);
+          try {
+            const current = resolveLive(stored);
+            const patch = typeof update === 'function' ? update(current) : update;
+            if (!patch) return finish(current);
+            const merged = applyPatch<Record<string, unknown>>(
+              { ...(current ?? { hash }) },
+              { updatedAt: now(), ...patch, hash },
+            );
+            if (!current && (typeof merged.format !== 'string' || typeof merged.title !== 'string')) {
+              return finish(undefined);
+            }
+            const next = resolveBookRecord(merged);
+            if (next) stores.books.put(next);
+            finish(next);
+          } catch (error) {
+            fail(error);
           }
-          const next = resolveBookRecord(merged);
-          if (next) stores.books.put(next);
-          finish(next);
         });
       });
     },
@@ -227,19 +227,23 @@ export function createWebLibraryStore(options: LibraryStoreOptions = {}): Librar
     },
 
     updateConfig(hash, update) {
-      return transact<BookStateRecord>([CONFIGS_STORE], 'readwrite', (stores, finish) => {
+      return transact<BookStateRecord>([CONFIGS_STORE], 'readwrite', (stores, finish, fail) => {
         readKey(stores.configs, hash, (stored) => {
-          const current = resolveBookStateRecord(stored);
-          const patch = typeof update === 'function' ? update(current) : update;
-          const base: BookStateRecord = current ?? { bookHash: hash, updatedAt: now() };
-          if (!patch) return finish(base);
-          const merged = applyPatch<Record<string, unknown>>(
-            { ...base },
-            { updatedAt: now(), ...patch, bookHash: hash },
-          );
-          const next = resolveBookStateRecord(merged) ?? base;
-          stores.configs.put(next);
-          finish(next);
+          try {
+            const current = resolveBookStateRecord(stored);
+            const patch = typeof update === 'function' ? update(current) : update;
+            const base: BookStateRecord = current ?? { bookHash: hash, updatedAt: now() };
+            if (!patch) return finish(base);
+            const merged = applyPatch<Record<string, unknown>>(
+              { ...base },
+              { updatedAt: now(), ...patch, bookHash: hash },
+            );
+            const next = resolveBookStateRecord(merged) ?? base;
+            stores.configs.put(next);
+            finish(next);
+          } catch (error) {
+            fail(error);
+          }
         });
       });
     },
