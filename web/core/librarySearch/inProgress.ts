@@ -1,6 +1,7 @@
-// The books being read, for the library's "continue" rows. The effective
-// status is the library's rule, handed in so it is written once.
+// The books being read, for the library's "continue" rows.
 
-export function inProgress<B>(books: readonly B[], effectiveStatus: (book: B) => string): B[] {
+import { type BookRecord, effectiveStatus } from '../library';
+
+export function inProgress<B extends Pick<BookRecord, 'readingStatus' | 'progress'>>(books: readonly B[]): B[] {
   return books.filter((book) => effectiveStatus(book) === 'reading');
 }

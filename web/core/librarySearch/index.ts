@@ -35,7 +35,6 @@ export {
   SEARCH_INDEX_ERRORS,
   SEARCH_INDEX_STATUSES,
   chunkRecordKey,
-  isBookHash,
   resolveSearchChunk,
   resolveSearchIndexMeta,
   toChunkRecord,

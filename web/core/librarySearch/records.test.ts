@@ -13,12 +13,12 @@ describe('resolveSearchIndexMeta', () => {
     [
       'an error without a known code',
       { bookHash: HASH, status: 'error', error: 'boom', chunkCount: -3, indexedAt: 'soon' },
-      { bookHash: HASH, status: 'error', error: 'index-failed', chunkCount: 0, format: '', indexedAt: 0 },
+      { bookHash: HASH, status: 'error', error: 'index-failed', chunkCount: 0, format: 'EPUB', indexedAt: 0 },
     ],
     [
       'an unknown status, as an error',
       { bookHash: HASH, status: 'done', error: 'no-file', chunkCount: 2.7, format: 'x'.repeat(40) },
-      { bookHash: HASH, status: 'error', error: 'no-file', chunkCount: 2, format: '', indexedAt: 0 },
+      { bookHash: HASH, status: 'error', error: 'no-file', chunkCount: 2, format: 'EPUB', indexedAt: 0 },
     ],
     [
       'an error code on a book that indexed',

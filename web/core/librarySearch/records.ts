@@ -2,6 +2,7 @@
 // through: whatever the database hands back is checked, capped and given
 // defaults before the search uses it.
 
+import { BOOK_FORMATS, type BookFormat, isBookHash } from '../library';
 import type { SectionChunk } from './chunkSection';
 
 export const SEARCH_INDEX_STATUSES = ['indexed', 'empty', 'error'] as const;
@@ -15,7 +16,7 @@ export interface SearchIndexMeta {
   bookHash: string;
   status: SearchIndexStatus;
   chunkCount: number;
-  format: string;
+  format: BookFormat;
   primaryLanguage?: string;
   indexedAt: number;
   error?: SearchIndexError;
@@ -41,13 +42,8 @@ export interface SearchChunkRecord {
 export const MAX_STORED_CHUNK_CHARS = 8_000;
 const MAX_CFI_CHARS = 4_096;
 const MAX_TITLE_CHARS = 500;
-const MAX_FORMAT_CHARS = 16;
 const MAX_LANGUAGE_CHARS = 35;
 const MAX_CHUNK_ID_CHARS = 64;
-
-const BOOK_HASH = /^[0-9a-f]{64}$/;
-
-export const isBookHash = (value: unknown): value is string => typeof value === 'string' && BOOK_HASH.test(value);
 
 export const chunkRecordKey = (bookHash: string, chunkId: string) => `${bookHash}:${chunkId}`;
 
@@ -73,7 +69,8 @@ export function resolveSearchIndexMeta(value: unknown): SearchIndexMeta | null {
     bookHash: value.bookHash,
     status,
     chunkCount: count(value.chunkCount, 0),
-    format: shortText(value.format, MAX_FORMAT_CHARS) ?? '',
+    // An unknown format reads as EPUB, as the library stores such files.
+    format: oneOf(BOOK_FORMATS, value.format) ?? 'EPUB',
     ...(primaryLanguage ? { primaryLanguage } : {}),
     indexedAt: count(value.indexedAt, 0),
     ...(status === 'error' ? { error: oneOf(SEARCH_INDEX_ERRORS, value.error) ?? 'index-failed' } : {}),

@@ -1,5 +1,5 @@
 // The library: book records, their reading state, book files and covers, and
-// what keeps them together.
+// what keeps them together; and the full-text search index over their text.
 export {
   COVERS_STORE,
   BOOKS_STORE,
@@ -57,3 +57,27 @@ export {
   type IntegrationSchedulerOptions,
   type IntegrationStep,
 } from './controllers/integrationScheduler';
+export {
+  CHUNKS_BY_BOOK,
+  CHUNKS_STORE,
+  LibrarySearchStoreError,
+  META_STORE,
+  SEARCH_DB_NAME,
+  SEARCH_DB_VERSION,
+  SEARCH_UPGRADE_BLOCKED_MESSAGE,
+  createLibrarySearchStore,
+  getLibrarySearchStore,
+  type LibrarySearchStore,
+  type LibrarySearchStoreOptions,
+} from './search/searchStore';
+export {
+  MAX_CHUNKS_PER_BOOK,
+  bookFileName,
+  buildLibraryIndex,
+  indexBook,
+  type BuildLibraryIndexDeps,
+  type BuildProgress,
+  type BuildResult,
+  type IndexBookDeps,
+  type IndexableBook,
+} from './search/indexBook';

@@ -1,0 +1,212 @@
+// The full-text search index: one meta record per book and the book's text
+// chunks. Opened lazily once per store object; closed when another window
+// upgrades the database.
+
+import {
+  type SearchChunkRecord,
+  type SearchIndexMeta,
+  resolveSearchChunk,
+  resolveSearchIndexMeta,
+} from '../../../core/librarySearch';
+
+export const SEARCH_DB_NAME = 'ovra-library-search';
+export const SEARCH_DB_VERSION = 1;
+export const META_STORE = 'meta';
+export const CHUNKS_STORE = 'chunks';
+export const CHUNKS_BY_BOOK = 'byBook';
+
+export const SEARCH_UPGRADE_BLOCKED_MESSAGE = 'Ovra library-search upgrade blocked by another tab';
+
+export class LibrarySearchStoreError extends Error {
+  override name = 'LibrarySearchStoreError';
+}
+
+export interface LibrarySearchStore {
+  getMeta(bookHash: string): Promise<SearchIndexMeta | undefined>;
+  allMeta(): Promise<SearchIndexMeta[]>;
+  /** Replaces the book's chunks and meta in one transaction: the old chunks go, the new ones and the meta are put. */
+  saveIndex(meta: SearchIndexMeta, chunks: readonly SearchChunkRecord[]): Promise<void>;
+  allChunks(): Promise<SearchChunkRecord[]>;
+  deleteBook(bookHash: string): Promise<void>;
+  /** Empties both stores. */
+  clear(): Promise<void>;
+  close(): void;
+}
+
+export interface LibrarySearchStoreOptions {
+  indexedDB?: IDBFactory;
+}
+
+function openDatabase(factory: IDBFactory, onClosedByUpgrade: () => void): Promise<IDBDatabase> {
+  return new Promise((resolve, reject) => {
+    let settled = false;
+    const request = factory.open(SEARCH_DB_NAME, SEARCH_DB_VERSION);
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains(META_STORE)) db.createObjectStore(META_STORE, { keyPath: 'bookHash' });
+      if (!db.objectStoreNames.contains(CHUNKS_STORE)) {
+        db.createObjectStore(CHUNKS_STORE, { keyPath: 'key' }).createIndex(CHUNKS_BY_BOOK, 'bookHash');
+      }
+    };
+    request.onblocked = () => {
+      settled = true;
+      reject(new LibrarySearchStoreError(SEARCH_UPGRADE_BLOCKED_MESSAGE));
+    };
+    request.onerror = () => {
+      if (settled) return;
+      settled = true;
+      reject(request.error ?? new LibrarySearchStoreError('Ovra library-search database failed to open'));
+    };
+    request.onsuccess = () => {
+      const db = request.result;
+      // The caller already gave up on a blocked open; do not keep a stray connection.
+      if (settled) {
+        db.close();
+        return;
+      }
+      settled = true;
+      db.onversionchange = () => {
+        db.close();
+        onClosedByUpgrade();
+      };
+      resolve(db);
+    };
+  });
+}
+
+type StoreName = typeof META_STORE | typeof CHUNKS_STORE;
+
+/** Runs `work` in one transaction and settles when it completes, with what `work` reported through `finish`. */
+function transact<T>(
+  db: IDBDatabase,
+  names: readonly StoreName[],
+  mode: IDBTransactionMode,
+  work: (tx: IDBTransaction, finish: (value: T) => void) => void,
+): Promise<T> {
+  return new Promise<T>((resolve, reject) => {
+    const tx = db.transaction([...names], mode);
+    let result: { value: T } | undefined;
+    tx.oncomplete = () => {
+      if (result) resolve(result.value);
+      else reject(new LibrarySearchStoreError('Library-search transaction finished without a result'));
+    };
+    tx.onabort = () => reject(tx.error ?? new LibrarySearchStoreError('Library-search transaction aborted'));
+    try {
+      work(tx, (value) => {
+        result = { value };
+      });
+    } catch (error) {
+      tx.abort();
+      reject(error);
+    }
+  });
+}
+
+function deleteChunksOf(chunks: IDBObjectStore, bookHash: string, then: () => void): void {
+  const request = chunks.index(CHUNKS_BY_BOOK).getAllKeys(bookHash);
+  request.onsuccess = () => {
+    for (const key of request.result) chunks.delete(key);
+    then();
+  };
+}
+
+function resolvedList<T>(values: readonly unknown[], resolve: (value: unknown) => T | null): T[] {
+  const out: T[] = [];
+  for (const value of values) {
+    const resolved = resolve(value);
+    if (resolved) out.push(resolved);
+  }
+  return out;
+}
+
+export function createLibrarySearchStore(options: LibrarySearchStoreOptions = {}): LibrarySearchStore {
+  const factory = options.indexedDB ?? globalThis.indexedDB;
+  let pending: Promise<IDBDatabase> | null = null;
+  const database = () => {
+    if (!pending) {
+      const opening = openDatabase(factory, () => {
+        if (pending === opening) pending = null;
+      });
+      pending = opening;
+      // A failed open is tried again on the next use.
+      opening.catch(() => {
+        if (pending === opening) pending = null;
+      });
+    }
+    return pending;
+  };
+
+  return {
+    async getMeta(bookHash) {
+      const db = await database();
+      return transact<SearchIndexMeta | undefined>(db, [META_STORE], 'readonly', (tx, finish) => {
+        const request = tx.objectStore(META_STORE).get(bookHash);
+        request.onsuccess = () => finish(resolveSearchIndexMeta(request.result) ?? undefined);
+      });
+    },
+
+    async allMeta() {
+      const db = await database();
+      return transact<SearchIndexMeta[]>(db, [META_STORE], 'readonly', (tx, finish) => {
+        const request = tx.objectStore(META_STORE).getAll();
+        request.onsuccess = () => finish(resolvedList(request.result, resolveSearchIndexMeta));
+      });
+    },
+
+    async saveIndex(meta, chunks) {
+      const foreign = chunks.find((chunk) => chunk.bookHash !== meta.bookHash);
+      if (foreign) throw new LibrarySearchStoreError(`Chunk ${foreign.key} does not belong to book ${meta.bookHash}`);
+      const db = await database();
+      await transact<void>(db, [META_STORE, CHUNKS_STORE], 'readwrite', (tx, finish) => {
+        const store = tx.objectStore(CHUNKS_STORE);
+        deleteChunksOf(store, meta.bookHash, () => {
+          for (const chunk of chunks) store.put(chunk);
+          tx.objectStore(META_STORE).put(meta);
+          finish(undefined);
+        });
+      });
+    },
+
+    async allChunks() {
+      const db = await database();
+      return transact<SearchChunkRecord[]>(db, [CHUNKS_STORE], 'readonly', (tx, finish) => {
+        const request = tx.objectStore(CHUNKS_STORE).getAll();
+        request.onsuccess = () => finish(resolvedList(request.result, resolveSearchChunk));
+      });
+    },
+
+    async deleteBook(bookHash) {
+      const db = await database();
+      await transact<void>(db, [META_STORE, CHUNKS_STORE], 'readwrite', (tx, finish) => {
+        tx.objectStore(META_STORE).delete(bookHash);
+        deleteChunksOf(tx.objectStore(CHUNKS_STORE), bookHash, () => finish(undefined));
+      });
+    },
+
+    async clear() {
+      const db = await database();
+      await transact<void>(db, [META_STORE, CHUNKS_STORE], 'readwrite', (tx, finish) => {
+        tx.objectStore(META_STORE).clear();
+        tx.objectStore(CHUNKS_STORE).clear();
+        finish(undefined);
+      });
+    },
+
+    close() {
+      const current = pending;
+      pending = null;
+      current?.then(
+        (db) => db.close(),
+        () => undefined,
+      );
+    },
+  };
+}
+
+let pageStore: LibrarySearchStore | undefined;
+
+/** The one search store of this page. */
+export function getLibrarySearchStore(): LibrarySearchStore {
+  pageStore ??= createLibrarySearchStore();
+  return pageStore;
+}
