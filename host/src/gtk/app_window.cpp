@@ -9,9 +9,15 @@ namespace ovra {
 
 AppWindow::AppWindow(const AppWindowOptions& options, std::function<void(AppWindow*)> on_destroyed)
     : bridge_(std::make_unique<CommandBridge>(options.services)), on_destroyed_(std::move(on_destroyed)) {
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context, "settings",
-                                            options.settings, "user-content-manager", bridge_->content_manager(),
-                                            "is-controlled-by-automation", options.controlled_by_automation, nullptr));
+  // Narration goes on from one audio clip, file and chapter to the next, and
+  // starts from media keys, none of which is a user gesture; the page is our
+  // own app (book documents run no script), so it may start sound itself.
+  g_autoptr(WebKitWebsitePolicies) policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context, "settings", options.settings,
+                                   "user-content-manager", bridge_->content_manager(), "is-controlled-by-automation",
+                                   options.controlled_by_automation, "website-policies", policies, nullptr));
   view_ = take_ref(view);
   bridge_->attach(view);
   install_navigation_policy(view);
