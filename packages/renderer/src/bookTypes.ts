@@ -20,6 +20,14 @@ export interface RendererSection {
   /** EPUB only, from the package. */
   rendition?: SectionRendition;
   resolveHref?(href: string): string;
+  /** The section's media overlay (EPUB): the manifest item of its SMIL file. */
+  mediaOverlay?: { href: string } | null;
+}
+
+/** A manifest entry of an EPUB. */
+export interface ManifestItem {
+  href: string;
+  mediaType?: string;
 }
 
 export interface ResolvedTarget {
@@ -44,4 +52,9 @@ export interface RendererBook {
   getTOCFragment?(doc: Document, id: unknown): Node | null;
   getCover?(): Promise<Blob | null> | Blob | null;
   destroy?(): void;
+  /** The files of the book by path (EPUB). */
+  loadText?(href: string): Promise<string | null>;
+  loadBlob?(href: string): Promise<Blob | null> | Blob | null;
+  getSize?(href: string): number;
+  resources?: { opf?: Document; manifest?: ManifestItem[] };
 }

@@ -24,3 +24,4 @@ export { FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED } from './formats';
 export * from './markers';
 export type * from './types';
 export type * from './bridgeTypes';
+export type * from './mediaOverlayTypes';

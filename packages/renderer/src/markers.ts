@@ -8,6 +8,11 @@ export const LOCATE_FLASH_MS = 1600;
 export const TTS_OVERLAY_KEY = 'ovra-tts-highlight';
 export const TTS_DEFAULT_COLOR = '#ffd54a';
 
+/** The active fragment of recorded narration, when the book names no class of its own. */
+export const MEDIA_OVERLAY_ACTIVE_CLASS = 'ovra-mo-active';
+export const MEDIA_OVERLAY_STYLE_ID = 'ovra-mo-style';
+export const MEDIA_OVERLAY_COLOR = 'rgba(255, 213, 74, 0.55)';
+
 export const TRANSLATION_ATTR = 'data-ovra-tx';
 export const TRANSLATION_REPLACE_CLASS = 'ovra-tx-replace';
 export const TRANSLATION_STYLE_ID = 'ovra-tx-style';

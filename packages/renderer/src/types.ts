@@ -10,6 +10,7 @@ import type {
   VocabBridge,
   WordWiseBridge,
 } from './bridgeTypes';
+import type { MediaOverlay } from './mediaOverlayTypes';
 
 export type Flow = 'paginated' | 'scrolled';
 export type WritingMode = 'auto' | 'horizontal-tb' | 'vertical-rl' | 'rtl';
@@ -291,5 +292,7 @@ export interface BookHandle {
   readingAids: ReadingAidsBridge;
   wordWise: WordWiseBridge;
   paragraphFocus: ParagraphFocusBridge;
+  /** The book's recorded narration (EPUB media overlays); `available` is false for books without. */
+  mediaOverlay: MediaOverlay;
   destroy(): void;
 }

@@ -14,6 +14,7 @@ import { showUnloadableSections } from '../sectionLoads';
 import { segmenterLocale } from '../segmenters';
 import { getBookCover } from '../textExtraction';
 import type { BookHandle, BookMetadata, OpenBookOptions } from '../types';
+import { createMediaOverlay, type MediaOverlayController } from '../mediaOverlay/controller';
 import { createBridges, teardownBridges, type BridgeSet } from './bridgeSet';
 import { bookSearch } from './bookSearch';
 import { createEmitter, type BookEmitter } from './events';
@@ -28,6 +29,7 @@ export interface BookSession {
   locale: string;
   overlays: OverlayManager;
   bridges: BridgeSet;
+  mediaOverlay: MediaOverlayController;
   lifetime: AbortController;
   reportNavigationError(error: NavigationError): void;
   /** Revokes what the section loaders made. */
@@ -73,6 +75,7 @@ export function createBookSession(book: RendererBook, options: OpenBookOptions):
     locale: segmenterLocale(metadata.language),
     overlays,
     bridges: createBridges(engine, metadata.language ?? ''),
+    mediaOverlay: createMediaOverlay(engine, options.container.ownerDocument),
     lifetime: new AbortController(),
     reportNavigationError: (error) => options.onNavigationError?.(error),
     revokeGuarded: () => {
@@ -112,6 +115,7 @@ export async function startBookSession(session: BookSession, hooks: StartHooks =
 /** Removes the view and frees everything the book holds. */
 function closeSession(session: BookSession): void {
   session.overlays.stopLocate();
+  session.mediaOverlay.destroy();
   teardownBridges(session.bridges);
   session.lifetime.abort();
   session.events.clear();
@@ -132,7 +136,7 @@ export function bookHandle(
   session: BookSession,
   layout: { isFixedLayout: boolean; parts: LayoutParts; onClearSelection?(): void },
 ): BookHandle {
-  const { book, engine, events, overlays, bridges } = session;
+  const { book, engine, events, overlays, bridges, mediaOverlay } = session;
   const next = () => engine.next();
   const prev = () => engine.prev();
   return {
@@ -169,6 +173,7 @@ export function bookHandle(
     getCurrentIndex: () => engine.currentIndex(),
     locate: (cfi) => overlays.locate(cfi),
     ...bridges,
+    mediaOverlay,
     destroy: () => closeSession(session),
   };
 }
