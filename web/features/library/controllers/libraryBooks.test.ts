@@ -3,6 +3,7 @@ import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
 import type { AudiobookRecord } from '../../../core/library';
 import { testBook, testHash } from '../../../core/library/testing';
+import { getLibrarySearchStore } from '../search/searchStore';
 import { createWebLibraryStore } from '../stores/libraryStore';
 import { createUserListsStore } from '../stores/userListsStore';
 import { loadLibraryAudiobook, removeBookFromLibrary, setReadingStatus } from './libraryBooks';
@@ -51,6 +52,32 @@ describe('removeBookFromLibrary', () => {
     expect(lists.loadCollections()[0]?.bookHashes).toEqual([B]);
     expect((await store.listBooks()).map((book) => book.hash)).toEqual([B]);
     expect(await store.getBookFile(A)).toBeUndefined();
+  });
+});
+
+describe('removeBookFromLibrary without hooks', () => {
+  it('deletes the book’s entries from this page’s search index and keeps the others', async () => {
+    const search = getLibrarySearchStore();
+    for (const hash of [A, B]) {
+      const chunk = {
+        key: `${hash}:0:0:0`,
+        bookHash: hash,
+        chunkId: '0:0:0',
+        text: 't',
+        body: 't',
+        cfi: null,
+        sectionIndex: 0,
+        page: 1,
+      };
+      await search.saveIndex({ bookHash: hash, status: 'indexed', chunkCount: 1, format: 'EPUB', indexedAt: 1 }, [
+        chunk,
+      ]);
+    }
+    const store = openStore();
+    await store.putBook(testBook({ hash: A }));
+    await removeBookFromLibrary(store, A, { lists: memoryLists() });
+    expect((await search.allMeta()).map((meta) => meta.bookHash)).toEqual([B]);
+    expect((await search.allChunks()).map((chunk) => chunk.bookHash)).toEqual([B]);
   });
 });
 

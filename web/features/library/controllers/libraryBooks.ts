@@ -7,10 +7,11 @@ import {
   type ReadingStatus,
   readingStatusPatch,
 } from '../../../core/library';
+import { getLibrarySearchStore } from '../search/searchStore';
 import type { LibraryStore } from '../stores/libraryStore';
 import { getUserListsStore, type UserListsStore } from '../stores/userListsStore';
 
-/** What else holds data about a book. The search index and summaries live in other features, which hand these in. */
+/** What else holds data about a book. Summaries live in another feature, which hands its removal in; the search index is this page's unless one is given. */
 export interface RemovalHooks {
   lists?: UserListsStore;
   removeFromSearchIndex?: (hash: string) => Promise<unknown>;
@@ -27,7 +28,9 @@ export async function removeBookFromLibrary(
   hash: string,
   hooks: RemovalHooks = {},
 ): Promise<void> {
-  for (const hook of [hooks.removeFromSearchIndex, hooks.removeSummaries]) {
+  const removeFromSearchIndex =
+    hooks.removeFromSearchIndex ?? ((book: string) => getLibrarySearchStore().deleteBook(book));
+  for (const hook of [removeFromSearchIndex, hooks.removeSummaries]) {
     try {
       await hook?.(hash);
     } catch {
