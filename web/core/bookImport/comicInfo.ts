@@ -3,6 +3,7 @@
 // XML parser: nothing in it (entities, DTDs, stylesheets) is acted on.
 
 import { unzipSync } from 'fflate';
+import { looksLikeUrl } from '../library';
 import type { ImportMetadata } from './metadata';
 
 /** A larger ComicInfo.xml is not metadata and is ignored. */
@@ -41,9 +42,6 @@ function firstElementText(xml: string, name: string): string | undefined {
   return text === '' ? undefined : text;
 }
 
-/** Web addresses sometimes fill the writer field; they are no author. */
-export const looksLikeWebAddress = (text: string): boolean => /^\s*(?:https?:\/\/|www\.)\S/i.test(text);
-
 function publishedDate(year?: string, month?: string, day?: string): string | undefined {
   if (!year || !/^\d{1,4}$/.test(year)) return undefined;
   const two = (s?: string) => (s && /^\d{1,2}$/.test(s) ? s.padStart(2, '0') : undefined);
@@ -65,7 +63,7 @@ export function parseComicInfoXml(xml: string): ImportMetadata | undefined {
   const number = Number(get('Number') ?? Number.NaN);
   if (Number.isFinite(number)) meta.seriesIndex = number;
   const author = get('Writer') ?? get('Penciller');
-  if (author && !looksLikeWebAddress(author)) meta.author = author;
+  if (author && !looksLikeUrl(author)) meta.author = author;
   set('publisher', get('Publisher'));
   set('description', get('Summary'));
   set('language', get('LanguageISO'));

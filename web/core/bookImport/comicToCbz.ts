@@ -47,7 +47,7 @@ export function normalizeEntryPath(path: string): string {
 
 const lowerExtension = (path: string) => path.replace(/\.[^./]+$/, (ext) => ext.toLowerCase());
 
-export function buildCbz(entries: readonly ComicArchiveEntry[]): Uint8Array {
+export function buildCbz(entries: readonly ComicArchiveEntry[]): Uint8Array<ArrayBuffer> {
   if (entries.length > MAX_COMIC_ENTRIES) {
     throw new ComicConversionError('failed', `too many files in archive (${entries.length})`);
   }

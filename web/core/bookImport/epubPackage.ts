@@ -81,7 +81,7 @@ ${body}
 `;
 
 /** The EPUB bytes of a converted body (XHTML markup, already escaped) and its metadata. */
-export function buildEpub(meta: ImportMetadata, body: string): Uint8Array {
+export function buildEpub(meta: ImportMetadata, body: string): Uint8Array<ArrayBuffer> {
   const title = meta.title || 'Untitled';
   const language = meta.language && LANGUAGE_TAG.test(meta.language) ? meta.language : 'en';
   const encoder = new TextEncoder();

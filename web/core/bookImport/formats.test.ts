@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { formatFromFilename, isAudioFile, isFixedLayout, stripBookFileExtension, textKindOf } from './formats';
+import { stripBookFileExtension } from '../library';
+import { formatFromFilename, isAudioFile, isFixedLayout, textKindOf } from './formats';
 
 describe('formatFromFilename', () => {
   it.each([
@@ -24,6 +25,7 @@ describe('names and kinds', () => {
     ['notes.Markdown', 'notes'],
     ['comic.CB7', 'comic'],
     ['a.epub.epub', 'a.epub'],
+    ['story.fb2.zip', 'story'],
     ['song.mp3', 'song.mp3'],
   ])('stripBookFileExtension(%j) = %j', (name, stripped) => {
     expect(stripBookFileExtension(name)).toBe(stripped);

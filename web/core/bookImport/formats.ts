@@ -1,13 +1,15 @@
 // What a picked file is, judged by its name (and for audio its media type)
 // alone: nothing here reads the bytes.
 
+import type { BookFormat } from '../library';
+
 /** The file picker's filter: every kind of file the library imports. */
 export const BOOK_ACCEPT =
   '.epub,.mobi,.azw,.azw3,.fb2,.fbz,.cbz,.cbr,.cb7,.pdf,.txt,.md,.mp3,.m4a,.m4b,.aac,.ogg,.oga,.opus,.flac,.wav,.wave';
 
-export type BookFormat = 'EPUB' | 'MOBI' | 'AZW' | 'AZW3' | 'FB2' | 'FBZ' | 'CBZ' | 'PDF' | 'TXT' | 'MD';
+export type FileBookFormat = Exclude<BookFormat, 'AUDIO'>;
 
-const FORMAT_BY_EXTENSION: Readonly<Record<string, BookFormat>> = {
+const FORMAT_BY_EXTENSION: Readonly<Record<string, FileBookFormat>> = {
   epub: 'EPUB',
   mobi: 'MOBI',
   azw: 'AZW',
@@ -26,18 +28,13 @@ export const FIXED_LAYOUT_FORMATS: readonly string[] = ['PDF', 'CBZ'];
 export const isFixedLayout = (format: string): boolean => FIXED_LAYOUT_FORMATS.includes(format);
 
 /** The format a file name announces, or undefined when it names none we know. */
-export function formatFromFilename(name: string): BookFormat | undefined {
+export function formatFromFilename(name: string): FileBookFormat | undefined {
   if (/\.fb2\.zip$/i.test(name)) return 'FBZ';
   const dot = name.lastIndexOf('.');
   if (dot < 0) return undefined;
   const extension = name.slice(dot + 1).toLowerCase();
   return Object.hasOwn(FORMAT_BY_EXTENSION, extension) ? FORMAT_BY_EXTENSION[extension] : undefined;
 }
-
-const BOOK_EXTENSION = /\.(?:epub|pdf|mobi|azw3?|fb2|fbz|cbz|cbr|cb7|txt|md|markdown)$/i;
-
-/** The name without one trailing book-file extension, trimmed. */
-export const stripBookFileExtension = (name: string): string => name.trim().replace(BOOK_EXTENSION, '').trim();
 
 const AUDIO_EXTENSION = /\.(?:mp3|m4a|m4b|aac|ogg|oga|opus|flac|wav|wave)$/i;
 

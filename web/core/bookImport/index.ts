@@ -17,3 +17,4 @@ export * from './plainTextXhtml';
 export * from './storedZip';
 export * from './textToEpub';
 export * from './xmlText';
+export * from './bookMetaFields';

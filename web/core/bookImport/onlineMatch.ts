@@ -1,7 +1,7 @@
 // Completing a book's metadata from an online catalogue: the query for a
 // book, the candidates of a volume search answer, and which one matches.
 
-import { stripBookFileExtension } from './formats';
+import { stripBookFileExtension } from '../library';
 
 export interface MatchQueryInput {
   title?: string;

@@ -37,7 +37,7 @@ export class ZipTooLargeError extends Error {
   override name = 'ZipTooLargeError';
 }
 
-export function writeStoredZip(entries: readonly StoredZipEntry[]): Uint8Array {
+export function writeStoredZip(entries: readonly StoredZipEntry[]): Uint8Array<ArrayBuffer> {
   if (entries.length > MAX_ZIP_ENTRIES) throw new ZipTooLargeError(`Too many files for an archive: ${entries.length}`);
   const encoder = new TextEncoder();
   const parts = entries.map((entry) => {

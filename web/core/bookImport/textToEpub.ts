@@ -11,7 +11,7 @@ import { readPlainTextMetadata } from './plainTextMetadata';
 import { removeXmlForbidden } from './xmlText';
 
 export interface ConvertedBook {
-  bytes: Uint8Array;
+  bytes: Uint8Array<ArrayBuffer>;
   name: string;
   type: string;
   metadata: ImportMetadata;

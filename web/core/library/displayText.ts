@@ -1,10 +1,10 @@
 // Turning stored values into what the library shows.
 
-const BOOK_FILE_EXTENSION = /\.(epub|mobi|azw3?|fb2\.zip|fb2|fbz|cbz|cbr|cb7|pdf|txt|md)$/i;
+const BOOK_FILE_EXTENSION = /\.(epub|mobi|azw3?|fb2\.zip|fb2|fbz|cbz|cbr|cb7|pdf|txt|md|markdown)$/i;
 
-/** A file name's title: the name without a book-file extension. */
+/** A file name's title: the name without a book-file extension, trimmed. */
 export function stripBookFileExtension(name: string): string {
-  return name.replace(BOOK_FILE_EXTENSION, '');
+  return name.trim().replace(BOOK_FILE_EXTENSION, '').trim();
 }
 
 export function displayTitle(title: string): string {

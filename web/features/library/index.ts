@@ -81,3 +81,4 @@ export {
   type IndexBookDeps,
   type IndexableBook,
 } from './search/indexBook';
+export * from './import';

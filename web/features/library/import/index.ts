@@ -1,0 +1,26 @@
+// Book import: picked files into library books, and online metadata matching.
+export { readAudioTags, type AudioTags, type ReadAudioTags } from './audioTags';
+export {
+  readBookDetails,
+  readBookMetadata,
+  readComicInfo,
+  type BookDetails,
+  type OpenHeadlessBook,
+} from './bookDetails';
+export { readComicArchiveUnavailable, type ComicArchiveResult, type ReadComicArchive } from './comicArchive';
+export { COVER_THUMBNAIL_MAX_SIDE, makeCoverThumbnail, thumbnailScale, type MakeThumbnail } from './coverThumbnail';
+export { enrichBookOnline, type EnrichServices } from './enrichBookOnline';
+export {
+  DEFAULT_IMPORT_SERVICES,
+  importBookFile,
+  type ImportOptions,
+  type ImportResult,
+  type ImportServices,
+} from './importBookFile';
+export {
+  AudiobookImportError,
+  importLocalAudiobook,
+  type ImportAudiobookOptions,
+  type ImportAudiobookServices,
+  type ImportedAudiobook,
+} from './importLocalAudiobook';
