@@ -13,11 +13,11 @@ let w: WebKitPage;
 
 const BOOK_CLASS = '-epub-media-overlay-active';
 
-/** Opens the narrated book (with the active class `args[0]`, if any) as `narrated`. */
+/** Opens the narrated book (with the active class `args[0]`, if any, in fixed layout when `args[1]`) as `narrated`. */
 const OPEN = `
   globalThis.narrated?.book.destroy();
   const docs = {};
-  const file = fileOf(harness.fixtures.makeNarratedEpub({ activeClass: args[0] }), 'narrated.epub');
+  const file = fileOf(harness.fixtures.makeNarratedEpub({ activeClass: args[0], fixedLayout: !!args[1] }), 'narrated.epub');
   const book = await harness.engine.openBook({ container: freshContainer(600, 400), file,
     onSectionLoad: (doc, index) => { docs[index] = doc; } });
   const mo = book.mediaOverlay;
@@ -53,14 +53,19 @@ describeWith(webkitRequirements(), 'media overlays in WebKit', () => {
     expect(r).toEqual({ available: true, has: [true, true, true], activeClass: BOOK_CLASS, lists: NARRATED_FRAGMENTS });
   });
 
-  it("narrates the book from clip to clip, across files and chapters, marking each paragraph with the book's class, and ends", async () => {
-    const r = await w.run<{
-      heard: { id: string; section: number; marked: boolean; playing: boolean }[];
-      state: string;
-      section: number;
-      stillMarked: number;
-    }>(
-      `${OPEN}
+  it.each([
+    ['reflowing', false],
+    ['fixed-layout', true],
+  ])(
+    "narrates a %s book from clip to clip, across files and chapters, marking each paragraph with the book's class, and ends",
+    async (_, fixedLayout) => {
+      const r = await w.run<{
+        heard: { id: string; section: number; marked: boolean; playing: boolean }[];
+        state: string;
+        section: number;
+        stillMarked: number;
+      }>(
+        `${OPEN}
       const heard = [];
       mo.on('active', (a) => {
         if (a) heard.push({ id: a.fragment.textId, section: a.section, marked: marked(a.section, a.fragment.textId),
@@ -71,12 +76,14 @@ describeWith(webkitRequirements(), 'media overlays in WebKit', () => {
       await end;
       const stillMarked = Object.values(docs).reduce((n, d) => n + d.getElementsByClassName(mo.activeClass).length, 0);
       return { heard, state: mo.getState(), section: book.getCurrentIndex(), stillMarked };`,
-      BOOK_CLASS,
-    );
-    const played = (id: string, section: number) => ({ id, section, marked: true, playing: true });
-    expect(r.heard).toEqual([played('p1', 0), played('p2', 0), played('p3', 0), played('q1', 2), played('q2', 2)]);
-    expect(r).toMatchObject({ state: 'idle', section: 2, stillMarked: 0 });
-  });
+        BOOK_CLASS,
+        fixedLayout,
+      );
+      const played = (id: string, section: number) => ({ id, section, marked: true, playing: true });
+      expect(r.heard).toEqual([played('p1', 0), played('p2', 0), played('p3', 0), played('q1', 2), played('q2', 2)]);
+      expect(r).toMatchObject({ state: 'idle', section: 2, stillMarked: 0 });
+    },
+  );
 
   it('turns to the page of the narrated paragraph, and unmarks it on pause without touching the text', async () => {
     const r = await w.run<{

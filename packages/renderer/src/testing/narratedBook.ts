@@ -99,10 +99,13 @@ const SMIL_FILES = {
 export interface NarratedEpubOptions {
   /** The book's media:active-class; none when not given. */
   activeClass?: string;
+  /** Pages of a fixed 600×800 layout instead of reflowing text. */
+  fixedLayout?: boolean;
 }
 
 export function makeNarratedEpub(options: NarratedEpubOptions = {}): Uint8Array {
   const activeClass = options.activeClass ? `<meta property="media:active-class">${options.activeClass}</meta>` : '';
+  const viewport = options.fixedLayout ? '<meta name="viewport" content="width=600, height=800"/>' : '';
   const opf = `<?xml version="1.0" encoding="UTF-8"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid">
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
@@ -112,6 +115,7 @@ export function makeNarratedEpub(options: NarratedEpubOptions = {}): Uint8Array 
 <meta property="dcterms:modified">2020-05-01T00:00:00Z</meta>
 <meta property="media:duration">0:00:08.000</meta>
 ${activeClass}
+${options.fixedLayout ? '<meta property="rendition:layout">pre-paginated</meta>' : ''}
 </metadata>
 <manifest>
 <item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>
@@ -134,7 +138,7 @@ ${CHAPTERS.map((_, i) => `<item id="mo${i + 1}" href="smil/chapter${i + 1}.smil"
     },
     { name: 'OEBPS/content.opf', data: opf },
     { name: 'OEBPS/nav.xhtml', data: nav },
-    ...CHAPTERS.map((c, i) => ({ name: `OEBPS/chapter${i + 1}.xhtml`, data: xhtml(c.title, c.body) })),
+    ...CHAPTERS.map((c, i) => ({ name: `OEBPS/chapter${i + 1}.xhtml`, data: xhtml(c.title, c.body, 'en', viewport) })),
     ...Object.entries(SMIL_FILES).map(([name, data]) => ({ name: `OEBPS/${name}`, data })),
     ...Object.entries(NARRATION_AUDIO).map(([name, seconds]) => ({ name: `OEBPS/${name}`, data: makeWav(seconds) })),
   ]);
