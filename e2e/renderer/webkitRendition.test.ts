@@ -167,4 +167,75 @@ describeWith(webkitRequirements(), 'EPUB rendition properties in WebKit', () => 
     expect(r.textWidth).toBeLessThanOrEqual(720);
     expect(r.textWidth).toBeGreaterThan(600);
   });
+
+  // A 600×800 page whose last line sits at its foot, in a reflowable book
+  // with large text, shown in an 800×600 view: as one page of two columns,
+  // or in the scrolled strip 720 px wide.
+  it.each(['paginated', 'scrolled'])('fits a pre-paginated item of a reflowable book on one page, %s', async (flow) => {
+    const fixed = {
+      title: 'Plate',
+      properties: 'rendition:layout-pre-paginated',
+      head: '<meta name="viewport" content="width=600, height=800"/>',
+      body:
+        '<div style="position:absolute;left:0;top:0;width:600px;height:800px;background:#cde"></div>' +
+        '<img src="cover.png" alt="" style="position:absolute;left:0;top:0;width:600px;height:700px"/>' +
+        '<p id="foot" style="position:absolute;left:0;top:760px;margin:0;font-size:20px">The foot of the plate.</p>',
+    };
+    const r = await w.run<Record<string, number | boolean | string | null>>(
+      `${OPEN}
+      const doc = await opened.show(2);
+      const paginator = opened.container.querySelector('foliate-paginator');
+      const root = doc.documentElement.style;
+      // The room the paginator gives a page: a column, or the strip's width and the view's height.
+      const room = paginator.scrolled
+        ? { width: parseFloat(doc.body.style.maxWidth), height: 600 }
+        : { width: parseFloat(root.columnWidth), height: parseFloat(root.height) };
+      // WebKit gives the boxes of a zoomed element in its own, unzoomed
+      // pixels; hit testing tells where it is drawn.
+      const drawn = (el) => {
+        const z = parseFloat(doc.defaultView.getComputedStyle(doc.body).zoom) || 1;
+        const b = el.getBoundingClientRect();
+        return { left: b.left * z, top: b.top * z, right: b.right * z, bottom: b.bottom * z, width: b.width * z, height: b.height * z };
+      };
+      const body = await until(() => {
+        const box = drawn(doc.body);
+        return Math.abs(box.width / box.height - 0.75) < 0.01 && box.width <= room.width + 0.5 && box.height <= room.height + 0.5 ? box : null;
+      }, 'the plate fitted');
+      const foot = drawn(doc.getElementById('foot'));
+      const hit = doc.elementFromPoint(foot.left + 5, (foot.top + foot.bottom) / 2)?.id;
+      const img = drawn(doc.querySelector('img'));
+      const ownFont = doc.defaultView.getComputedStyle(doc.documentElement).fontSize;
+      // Laid out anew in one column as wide as the view: the page grows to the view's height.
+      let refitted = null;
+      if (!paginator.scrolled) {
+        await book.setConfig({ maxColumnCount: 1 });
+        refitted = await until(() => {
+          const box = drawn(doc.body);
+          return Math.abs(box.height - parseFloat(root.height)) < 1 ? drawn(doc.querySelector('img')).height / box.height : null;
+        }, 'the plate fitted to one column');
+      }
+      const pages = paginator.scrolled ? null : paginator.pages - 2;
+      const text = await opened.show(3);
+      return {
+        pages,
+        refitted,
+        fills: Math.max(body.width / room.width, body.height / room.height),
+        footInside: foot.bottom <= body.bottom + 0.5 && foot.top > body.top + body.height * 0.9 && hit === 'foot',
+        img: img.height / body.height,
+        ownFont,
+        textFont: text.defaultView.getComputedStyle(text.documentElement).fontSize,
+      };`,
+      { chapters: [chapter('Before'), fixed, chapter('After', '', 3)] },
+      800,
+      600,
+      { config: { flow, fontSizePx: 30 } },
+    );
+    expect(r.pages).toBe(flow === 'paginated' ? 1 : null);
+    expect(r.fills).toBeCloseTo(1, 2);
+    expect(r.footInside).toBe(true);
+    expect(r.img).toBeCloseTo(700 / 800, 2);
+    if (flow === 'paginated') expect(r.refitted).toBeCloseTo(700 / 800, 2);
+    expect(r.ownFont).not.toBe('30px');
+    expect(r.textFont).toBe('30px');
+  });
 });

@@ -8,6 +8,7 @@ import { buildLayoutStyleSheet, layoutAttributes, mergeLayoutConfig, resolveLayo
 import { bookHandle, createBookSession, startBookSession } from './session/bookSession';
 import { noComicPages, noPageTools, noPdfPages } from './session/inertParts';
 import { wordSelection } from './session/wordSelection';
+import { fitFixedPages } from './fittedPages';
 import { flowOf } from './spineRendition';
 import { cfisForSection, extractSectionBlocks, extractText } from './textExtraction';
 import type { BookHandle, Flow, LayoutConfig, OpenBookOptions } from './types';
@@ -40,6 +41,7 @@ export async function openReflowableBook(book: RendererBook, options: OpenBookOp
   const session = createBookSession(book, options);
   const { engine } = session;
   const words = wordSelection(session);
+  fitFixedPages(engine, book);
   /** Sets the flow of section `index` on the renderer while the package's flows are followed. */
   const followFlow = (el: RendererElement, index: number) => {
     if (flows.chosen) return;
