@@ -85,27 +85,34 @@ describeWith(webkitRequirements(), 'media overlays in WebKit', () => {
     },
   );
 
+  // Pausing at once leaves the page where playing sent it, so the wait for
+  // the page turn cannot be outrun by the clip's end.
   it('turns to the page of the narrated paragraph, and unmarks it on pause without touching the text', async () => {
     const r = await w.run<{
       before: boolean;
-      after: boolean;
+      playing: { state: string; marked: boolean; same: boolean };
       paused: { state: string; marked: boolean };
-      same: boolean;
+      after: boolean;
     }>(
       `${OPEN}
       const doc = docs[0];
       const before = onScreen(0, 'p3');
-      const shapeBefore = shape(doc);
+      const shapeBefore = JSON.stringify(shape(doc));
       await mo.play({ section: 0, id: 'p3' });
-      const after = await until(() => onScreen(0, 'p3') && marked(0, 'p3'), 'the third paragraph shown and marked');
-      const sameWhileMarked = JSON.stringify(shape(doc)) === JSON.stringify(shapeBefore);
+      const playing = { state: mo.getState(), marked: marked(0, 'p3'), same: JSON.stringify(shape(doc)) === shapeBefore };
       mo.pause();
       const paused = { state: mo.getState(), marked: marked(0, 'p3') };
+      const after = await until(() => onScreen(0, 'p3'), 'the page of the third paragraph');
       mo.stop();
-      return { before, after, paused, same: sameWhileMarked };`,
+      return { before, playing, paused, after };`,
       BOOK_CLASS,
     );
-    expect(r).toEqual({ before: false, after: true, paused: { state: 'paused', marked: false }, same: true });
+    expect(r).toEqual({
+      before: false,
+      playing: { state: 'playing', marked: true, same: true },
+      paused: { state: 'paused', marked: false },
+      after: true,
+    });
   });
 
   it('seeks to the fragment at a CFI while paused and resumes there, marked with our class when the book names none', async () => {
@@ -126,7 +133,7 @@ describeWith(webkitRequirements(), 'media overlays in WebKit', () => {
       const paused = { index: mo.active()?.index, state: mo.getState(), marked: marked(0, 'p2') };
       const next = nextEvent(mo, 'active', 30000);
       await mo.resume();
-      const resumed = await until(() => mo.getState() === 'playing' && marked(0, 'p2') && mo.activeClass, 'the second paragraph to play');
+      const resumed = mo.getState() === 'playing' && marked(0, 'p2') && mo.activeClass;
       const background = getComputedStyle(el(0, 'p2')).backgroundColor;
       const after = await next;
       mo.stop();
