@@ -47,8 +47,8 @@ export const readAudioTags: ReadAudioTags = async (file) => {
     tags.cover = new Blob([new Uint8Array(picture.data)], { type: text(picture.format) ?? 'image/jpeg' });
   }
   tags.chapters = (format.chapters ?? []).slice(0, MAX_CHAPTERS).flatMap((chapter): AudioChapterTag[] => {
-    // ID3 chapters count in milliseconds and may leave the scale out.
-    const timeScale = chapter.timeScale ?? 1000;
+    // The reader gives ID3 chapters in seconds, without a scale.
+    const timeScale = chapter.timeScale ?? 1;
     if (!Number.isFinite(chapter.start) || !Number.isFinite(timeScale)) return [];
     const title = text(chapter.title);
     return [title === undefined ? { start: chapter.start, timeScale } : { title, start: chapter.start, timeScale }];
