@@ -2,6 +2,7 @@ import type { ReactElement } from 'react';
 import { Navigate } from 'react-router';
 import { isBuiltRoute, type BuiltRoutePath, type RoutePath } from '../core/routes/routes';
 import { AppLockPage } from './applock/AppLockPage';
+import { BooksPage } from './library/books/BooksPage';
 import { LibraryPage } from './library/LibraryPage';
 import { OnboardingPage } from './onboarding/OnboardingPage';
 import { PendingPage } from './pending/PendingPage';
@@ -16,6 +17,7 @@ import { SoonPage } from './soon/SoonPage';
 const ROUTE_ELEMENTS: Record<BuiltRoutePath, ReactElement> = {
   '/': <Navigate to="/library" replace />,
   '/library': <LibraryPage />,
+  '/library/books': <BooksPage />,
   '/settings': <SettingsPage />,
   '/settings/general': <GeneralSettingsPage />,
   '/settings/privacy': <PrivacySettingsPage />,

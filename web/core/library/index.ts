@@ -6,3 +6,5 @@ export * from './resolveRecords';
 export * from './sortBooks';
 export * from './status';
 export * from './userLists';
+export * from './bookFilters';
+export * from './homeShelves';

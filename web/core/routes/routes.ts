@@ -282,7 +282,7 @@ const TABLE = {
     icon: 'library',
     active: 'library',
     nav: 'nav.section.library',
-    page: 'pending',
+    page: 'built',
   },
   '/search': {
     titleKey: 'page.search',

@@ -82,3 +82,12 @@ export {
   type IndexableBook,
 } from './search/indexBook';
 export * from './import';
+export { pageLibraryDeps } from './controllers/pageLibraryDeps';
+export type { LibraryScreenDeps } from './controllers/libraryScreenDeps';
+export {
+  importFiles,
+  MAX_IMPORT_FILES,
+  type ImportOne,
+  type ImportSummary,
+} from './controllers/importFiles';
+export { BooksScreen } from './screens/BooksScreen';
