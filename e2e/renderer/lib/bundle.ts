@@ -11,9 +11,12 @@ export const HARNESS_GLOBAL = 'harness';
  * `esm` is a module served to a page; `iife` is a classic script that sets
  * `globalThis.harness`, for pages whose policy admits no script URL of ours.
  */
-export async function bundleHarness(format: 'esm' | 'iife' = 'esm'): Promise<string> {
+export async function bundleHarness(
+  format: 'esm' | 'iife' = 'esm',
+  entry: URL = new URL('./entry.ts', import.meta.url),
+): Promise<string> {
   const result = await build({
-    entryPoints: [fileURLToPath(new URL('./entry.ts', import.meta.url))],
+    entryPoints: [fileURLToPath(entry)],
     bundle: true,
     format,
     ...(format === 'iife' ? { globalName: HARNESS_GLOBAL } : {}),

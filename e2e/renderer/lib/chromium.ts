@@ -11,8 +11,9 @@ export interface HarnessPage {
   close(): Promise<void>;
 }
 
-export async function openHarness(): Promise<HarnessPage> {
-  const bundle = await bundleHarness();
+/** The page with the engine's harness, or with another module bundled from `entry`. */
+export async function openHarness(entry?: URL): Promise<HarnessPage> {
+  const bundle = await bundleHarness('esm', entry);
   const server: HarnessServer = await startServer(bundle);
   const session = await launchChromium({ viewport: { width: 1000, height: 700 } });
   const page = session.context.pages()[0] ?? (await session.newPage());
