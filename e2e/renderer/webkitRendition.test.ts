@@ -1,7 +1,8 @@
 // What an EPUB package says about laying out each spine item, in the real
 // webview: the reading mode (rendition:flow) of the book and of single
 // items, pages placed in spreads by their own spread and page-spread-*
-// properties, and items whose layout differs from the book's.
+// properties (and text kept to one column by spread none), and items whose
+// layout differs from the book's.
 
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { describeWith } from '../lib/requirements';
@@ -95,6 +96,29 @@ describeWith(webkitRequirements(), 'EPUB rendition properties in WebKit', () => 
       { config: { flow: 'paginated' } },
     );
     expect(r).toEqual(['paginated', 'paginated', 'scrolled']);
+  });
+
+  // A 1100×600 view, wide enough for two columns of text.
+  it.each([
+    ['sets a section of its own spread none in one column', {}, [2, 1, 2]],
+    ["keeps the caller's column count", { config: { maxColumnCount: 2 } }, [2, 2, 2]],
+  ])('%s', async (_, more, columns) => {
+    const epub = { chapters: [chapter('One'), chapter('Two', 'rendition:spread-none'), chapter('Three')] };
+    const r = await w.run<number[]>(
+      `${OPEN}
+      const paginator = opened.container.querySelector('foliate-paginator');
+      const out = [];
+      for (const i of [1, 2, 3]) {
+        await opened.show(i);
+        out.push(paginator.columnCount);
+      }
+      return out;`,
+      epub,
+      1100,
+      600,
+      more,
+    );
+    expect(r).toEqual(columns);
   });
 
   // A landscape 800×400 view with the reader's spread on "auto": which

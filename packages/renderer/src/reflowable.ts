@@ -9,9 +9,9 @@ import { bookHandle, createBookSession, startBookSession } from './session/bookS
 import { noComicPages, noPageTools, noPdfPages } from './session/inertParts';
 import { wordSelection } from './session/wordSelection';
 import { fitFixedPages } from './fittedPages';
-import { flowOf } from './spineRendition';
+import { packageLayout } from './packageLayout';
 import { cfisForSection, extractSectionBlocks, extractText } from './textExtraction';
-import type { BookHandle, Flow, LayoutConfig, OpenBookOptions } from './types';
+import type { BookHandle, LayoutConfig, OpenBookOptions } from './types';
 
 function applyAttributes(el: HTMLElement, attrs: Record<string, string | null>) {
   for (const [name, value] of Object.entries(attrs)) {
@@ -20,47 +20,27 @@ function applyAttributes(el: HTMLElement, attrs: Record<string, string | null>) 
   }
 }
 
-/**
- * The flow the package asks for at each section, the book's where a section
- * says nothing, and whether the reader still follows it: until the caller
- * chooses a flow.
- */
-function packageFlow(book: RendererBook, chosen: boolean) {
-  const bookFlow = flowOf(book.rendition?.flow);
-  return {
-    chosen,
-    book: bookFlow,
-    at: (index: number): Flow | null => flowOf(book.sections[index]?.rendition?.flow) ?? bookFlow,
-  };
-}
-
 export async function openReflowableBook(book: RendererBook, options: OpenBookOptions): Promise<BookHandle> {
-  const flows = packageFlow(book, options.config?.flow !== undefined);
-  let config: LayoutConfig = resolveLayoutConfig(options.config);
-  if (!flows.chosen && flows.book) config = { ...config, flow: flows.book };
+  const asked = packageLayout(book);
+  asked.choose(options.config);
+  let config: LayoutConfig = asked.opening(resolveLayoutConfig(options.config));
   const session = createBookSession(book, options);
   const { engine } = session;
   const words = wordSelection(session);
   fitFixedPages(engine, book);
-  /** Sets the flow of section `index` on the renderer while the package's flows are followed. */
-  const followFlow = (el: RendererElement, index: number) => {
-    if (flows.chosen) return;
-    const flow = flows.at(index) ?? config.flow;
-    if (el.getAttribute('flow') !== flow) el.setAttribute('flow', flow);
-  };
-  // The paginator lays a section out in the flow it finds when it has loaded
-  // it, so the section's own flow is set as it starts loading it.
+  // The paginator lays a section out in the flow and columns it finds when
+  // it has loaded it, so the section's own are set as it starts loading it.
   book.sections.forEach((section, index) => {
     const load = section.load.bind(section);
     section.load = () => {
-      if (engine.renderer) followFlow(engine.renderer, index);
+      if (engine.renderer) asked.apply(engine.renderer, index, config);
       return load();
     };
   });
   const applyConfig = (el: RendererElement) => {
     engine.forcedWritingMode = config.writingMode !== 'auto';
     applyAttributes(el, layoutAttributes(config));
-    if (engine.renderer === el) followFlow(el, engine.currentIndex());
+    if (engine.renderer === el) asked.apply(el, engine.currentIndex(), config);
     el.setStyles?.(buildLayoutStyleSheet(config));
   };
   await startBookSession(session, { setup: applyConfig });
@@ -70,13 +50,13 @@ export async function openReflowableBook(book: RendererBook, options: OpenBookOp
     onClearSelection: () => words.forget(),
     parts: {
       async setConfig(partial) {
-        if (partial.flow !== undefined) flows.chosen = true;
+        asked.choose(partial);
         config = mergeLayoutConfig(config, partial);
         applyConfig(engine.renderer);
         // The paginator keeps the direction a section loaded with.
         if (engine.directionChanged()) await engine.reopen();
       },
-      requestedFlow: (index) => (index === undefined ? flows.book : flows.at(index)),
+      requestedFlow: (index) => asked.requestedFlow(index),
       selectReadingWord: () => words.selectReadingWord(),
       stepWordCursor: (dir) => words.step(dir),
       extractText: () => extractText(book),
