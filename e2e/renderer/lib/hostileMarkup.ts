@@ -107,6 +107,12 @@ export const MARKUP_CASES: MarkupCase[] = [
     expect: { text: 'fallback', inlineFrames: 0 },
   },
   {
+    name: 'audio and video that would start by themselves',
+    type: 'application/xhtml+xml',
+    text: xhtml({ body: '<audio autoplay="autoplay" src="a.wav"/><video AutoPlay="" src="v.webm"/>' }),
+    expect: { autoplay: 0 },
+  },
+  {
     name: 'links to the web, in the book and to mail',
     type: 'application/xhtml+xml',
     text: xhtml({
@@ -273,6 +279,7 @@ globalThis.markupReport = (text, type) => {
     ids: attrs.filter(({ a }) => a.name === 'id').map(({ a }) => a.value),
     animatedLinks: all.filter((el) => /^(animate|set)$/.test(el.localName) && /href/i.test(el.getAttribute('attributeName') ?? '')).length,
     objects: all.filter((el) => el.localName === 'object').map((o) => o.getAttribute('data')),
+    autoplay: attrs.filter(({ a }) => a.localName.toLowerCase() === 'autoplay').length,
     inlineFrames: attrs.filter(({ el, a }) => a.name === 'srcdoc' || (/^(iframe|object)$/.test(el.localName) && /^(src|data)$/.test(a.name) && !a.value.startsWith('blob:'))).length,
   };
 };

@@ -34,6 +34,9 @@ const DROPPED_ATTRIBUTES = new Set([
   'shadowrootserializable',
   // xml:base, which would move relative URLs elsewhere.
   'base',
+  // The app's view may start sound by itself (for narration); a book's own
+  // audio and video wait for the reader's press.
+  'autoplay',
 ]);
 // Frames and objects show only the book's own documents, never inline ones.
 const FRAMES = new Set(['iframe', 'frame', 'object']);
