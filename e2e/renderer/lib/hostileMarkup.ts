@@ -175,6 +175,12 @@ export const MARKUP_CASES: MarkupCase[] = [
     expect: { text: 'mchemistry default' },
   },
   {
+    name: 'an epub:switch in an HTML section',
+    type: 'text/html',
+    text: '<!DOCTYPE html><html><head></head><body><epub:switch><epub:case required-namespace="urn:x-music"><p>notes</p></epub:case><epub:default><p>music in words</p></epub:default></epub:switch></body></html>',
+    expect: { text: 'music in words' },
+  },
+  {
     name: 'objects that need a plugin or a script, with and without fallback content',
     type: 'application/xhtml+xml',
     text: xhtml({
