@@ -51,6 +51,31 @@ describe('resolveHostResult', () => {
     expect(resolveHostResult(cmd, raw)).toEqual(expected);
   });
 
+  it('keeps the archive entries whose path is relative and clean, and nothing the host did not promise', () => {
+    const paths = ['1.jpg', 'a/2.jpg', '../3.jpg', 'a/./4.jpg', '/5.jpg', 'a\\6.jpg', 'a//7.jpg', '8\u0000.jpg', '', 9];
+    const raw = {
+      rid: 4,
+      encrypted: 'yes',
+      entries: [
+        ...paths.map((path, index) => ({ index, path, size: 10, encrypted: index === 1 })),
+        { index: -1, path: 'x.jpg' },
+        { index: 1.5, path: 'y.jpg' },
+        { index: 11, path: 'z.jpg', size: -3 },
+        'junk',
+      ],
+    };
+    expect(resolveHostResult('plugin:archive|open', raw)).toEqual({
+      rid: 4,
+      encrypted: false,
+      entries: [
+        { index: 0, path: '1.jpg', size: 10, encrypted: false },
+        { index: 1, path: 'a/2.jpg', size: 10, encrypted: true },
+        { index: 11, path: 'z.jpg', size: null, encrypted: false },
+      ],
+    });
+    expect(() => resolveHostResult('plugin:archive|open', { entries: [] })).toThrow(HostReplyError);
+  });
+
   it('knows only declared command names', () => {
     expect(isHostCommandName('plugin:store|save')).toBe(true);
     expect(isHostCommandName('plugin:fs|read_file')).toBe(false);

@@ -45,6 +45,23 @@ export interface StoreLoadOptions {
   autoSave?: boolean | number;
 }
 
+// A regular file in an archive the host opened; `index` names it in reads.
+// Paths come normalised by the host: relative, with forward slashes and no
+// "." or ".." segments.
+export interface ArchiveEntry {
+  index: number;
+  path: string;
+  size: number | null;
+  encrypted: boolean;
+}
+
+export interface ArchiveListing {
+  rid: number;
+  // Password-protected data was seen somewhere in the archive.
+  encrypted: boolean;
+  entries: ArchiveEntry[];
+}
+
 type StoreKeyArgs = { rid: number; key: string };
 type RidArgs = { rid: number };
 
@@ -84,6 +101,10 @@ interface HostCommandTypes {
   [C.SecretDelete]: { args: { name: string }; result: void };
 
   [C.BridgeByteChannel]: { args: Record<string, never>; result: { url: string } };
+
+  [C.ArchiveOpen]: { args: { upload: string }; result: ArchiveListing };
+  [C.ArchiveRead]: { args: { rid: number; index: number }; result: BlobRef };
+  [C.ArchiveClose]: { args: RidArgs; result: void };
 }
 
 // Indexing by the protocol's names: a command the protocol lists but
@@ -200,6 +221,35 @@ const nothing = (): void => undefined;
 const bool = (raw: unknown): boolean => raw === true;
 const list = (raw: unknown): unknown[] => (Array.isArray(raw) ? raw.slice(0, MAX_HOST_LIST_LENGTH) : []);
 
+// Longer than any path the host sends; a bound for what the page keeps.
+const MAX_ARCHIVE_PATH_LENGTH = 4096;
+
+// A path as the host normalises it, checked again rather than trusted.
+function isArchivePath(path: unknown): path is string {
+  if (typeof path !== 'string' || path === '' || path.length > MAX_ARCHIVE_PATH_LENGTH) return false;
+  // biome-ignore lint/suspicious/noControlCharactersInRegex: control characters are what this refuses
+  if (/[\u0000-\u001f\u007f\\]/.test(path) || path.startsWith('/')) return false;
+  return path.split('/').every((segment) => segment !== '' && segment !== '.' && segment !== '..');
+}
+
+function resolveArchiveEntry(raw: unknown): ArchiveEntry | null {
+  if (!isRecord(raw)) return null;
+  const { index, path, size } = raw;
+  if (typeof index !== 'number' || !Number.isSafeInteger(index) || index < 0 || !isArchivePath(path)) return null;
+  const knownSize = typeof size === 'number' && Number.isSafeInteger(size) && size >= 0 ? size : null;
+  return { index, path, size: knownSize, encrypted: raw.encrypted === true };
+}
+
+function resolveArchiveListing(raw: unknown, cmd: string): ArchiveListing {
+  if (!isRecord(raw)) throw new HostReplyError(cmd, 'no archive listing');
+  const entries: ArchiveEntry[] = [];
+  for (const item of list(raw.entries)) {
+    const entry = resolveArchiveEntry(item);
+    if (entry) entries.push(entry);
+  }
+  return { rid: resolveRid(raw.rid, cmd), encrypted: raw.encrypted === true, entries };
+}
+
 const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
   [C.HttpFetch]: resolveRid,
   [C.HttpFetchSend]: resolveFetchSend,
@@ -249,6 +299,10 @@ const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
     if (typeof url === 'string') return { url };
     throw new HostReplyError(cmd, 'no byte channel address');
   },
+
+  [C.ArchiveOpen]: resolveArchiveListing,
+  [C.ArchiveRead]: resolveBlobRef,
+  [C.ArchiveClose]: nothing,
 };
 
 export function isHostCommandName(name: string): name is HostCommandName {

@@ -56,6 +56,8 @@ export const HOST_ERROR_CODES = {
   network: 'network',
   cancelled: 'cancelled',
   unavailable: 'unavailable',
+  encrypted: 'encrypted',
+  tooLarge: 'too_large',
   internal: 'internal',
 } as const;
 export type HostErrorCode = (typeof HOST_ERROR_CODES)[keyof typeof HOST_ERROR_CODES];
@@ -100,6 +102,9 @@ export const HOST_COMMANDS = {
   'plugin:secret|get': { name: { kind: 'string', optional: false } },
   'plugin:secret|delete': { name: { kind: 'string', optional: false } },
   'plugin:bridge|byte_channel': {},
+  'plugin:archive|open': { upload: { kind: 'string', optional: false } },
+  'plugin:archive|read': { rid: { kind: 'id', optional: false }, index: { kind: 'id', optional: false } },
+  'plugin:archive|close': { rid: { kind: 'id', optional: false } },
 } as const;
 
 export type HostCommandName = keyof typeof HOST_COMMANDS;
@@ -135,6 +140,9 @@ export const HostCommand = {
   SecretGet: 'plugin:secret|get',
   SecretDelete: 'plugin:secret|delete',
   BridgeByteChannel: 'plugin:bridge|byte_channel',
+  ArchiveOpen: 'plugin:archive|open',
+  ArchiveRead: 'plugin:archive|read',
+  ArchiveClose: 'plugin:archive|close',
 } as const satisfies Record<string, HostCommandName>;
 
 export const BUILD_SETTING_DEFAULTS = {

@@ -53,7 +53,7 @@ App::App(const AppOptions& options)
       byte_channel_(downloads_, std::string(kAppOrigin)),
       http_(build_settings(), uploads_),
       stores_(data_dir_),
-      services_{build_settings(),           downloads_, byte_channel_, uploads_, http_, stores_, secrets_,
+      services_{build_settings(),           downloads_, byte_channel_, uploads_, http_, stores_, secrets_, archives_,
                 deep_links_in(options.args)},
       scheme_(AssetArchive::embedded(), downloads_, uploads_) {}
 

@@ -53,6 +53,7 @@ class App {
   HttpClient http_;
   StoreService stores_;
   SecretService secrets_;
+  ArchiveService archives_;
   HostServices services_;
   // The scheme handler outlives the context that calls it.
   AssetScheme scheme_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_service.h"
 #include "blob_store.h"
 #include "build_settings.h"
 #include "byte_channel.h"
@@ -23,6 +24,7 @@ struct HostServices {
   HttpClient& http;
   StoreService& stores;
   SecretService& secrets;
+  ArchiveService& archives;
   // The deep links of the latest launch or forwarded start.
   std::vector<std::string> current_deep_links;
 };

@@ -3,6 +3,7 @@
 // from the protocol file (protocol/host-protocol.json).
 #include <array>
 
+#include "commands/archive_commands.h"
 #include "commands/command.h"
 #include "commands/desktop_commands.h"
 #include "commands/http_commands.h"
@@ -52,6 +53,10 @@ constexpr HandlerRow kHandlers[] = {
     {Command::SecretDelete, commands::secret_delete},
 
     {Command::BridgeByteChannel, commands::bridge_byte_channel},
+
+    {Command::ArchiveOpen, commands::archive_open},
+    {Command::ArchiveRead, commands::archive_read},
+    {Command::ArchiveClose, commands::archive_close},
 };
 
 // Every command of the protocol has exactly one handler row; a command added
