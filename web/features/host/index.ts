@@ -1,4 +1,12 @@
 // The desktop host client: the only way the web app reaches the host.
+export {
+  ArchiveEncryptedError,
+  ArchiveReadError,
+  readArchiveEntries,
+  type ArchiveEntry,
+  type ArchiveFile,
+  type ReadArchiveOptions,
+} from './archive';
 export { createHostClient, type HostClient, type HostEventHandler, type UnlistenFn } from './client';
 export { CLIENT_ERROR_CODES, HostCancelledError, HostError, HostUnavailableError } from './errors';
 export { getCurrentDeepLinks, normalizeDeepLinks, onDeepLinks } from './deepLink';
