@@ -10,6 +10,7 @@ import { GeneralSettingsPage } from './settings/general/GeneralSettingsPage';
 import { ModulesSettingsPage } from './settings/modules/ModulesSettingsPage';
 import { PrivacySettingsPage } from './settings/privacy/PrivacySettingsPage';
 import { SettingsPage } from './settings/SettingsPage';
+import { SearchPage } from './search/SearchPage';
 import { SoonPage } from './soon/SoonPage';
 
 // The page of every route the table calls built; the type makes a built
@@ -18,6 +19,7 @@ const ROUTE_ELEMENTS: Record<BuiltRoutePath, ReactElement> = {
   '/': <Navigate to="/library" replace />,
   '/library': <LibraryPage />,
   '/library/books': <BooksPage />,
+  '/search': <SearchPage />,
   '/settings': <SettingsPage />,
   '/settings/general': <GeneralSettingsPage />,
   '/settings/privacy': <PrivacySettingsPage />,

@@ -290,7 +290,7 @@ const TABLE = {
     active: 'library',
     nav: 'nav.section.library',
     commandKey: 'cmd.goSearch',
-    page: 'pending',
+    page: 'built',
   },
   '/lookups': {
     titleKey: 'page.lookups',

@@ -91,3 +91,4 @@ export {
   type ImportSummary,
 } from './controllers/importFiles';
 export { BooksScreen } from './screens/BooksScreen';
+export { SearchScreen } from './screens/SearchScreen';

@@ -1,0 +1,5 @@
+import { pageLibraryDeps, SearchScreen } from '../../features/library';
+
+export function SearchPage() {
+  return <SearchScreen deps={pageLibraryDeps()} />;
+}
