@@ -29,6 +29,8 @@ export class ComicConversionError extends Error {
 
 const IMAGE_PATH = /\.(?:jpe?g|png|webp|avif|gif|bmp|svg|jxl)$/i;
 const isComicInfo = (path: string) => /(?:^|\/)comicinfo\.xml$/i.test(path);
+/** The files a comic keeps: its images and its ComicInfo.xml. */
+export const isComicFilePath = (path: string): boolean => IMAGE_PATH.test(path) || isComicInfo(path);
 
 // Pages sort as a reader counts them: 2 before 10, "a" beside "A", "é" beside "e".
 // One fixed locale keeps the order the same on every machine.
@@ -55,7 +57,7 @@ export function buildCbz(entries: readonly ComicArchiveEntry[]): Uint8Array<Arra
   for (const entry of entries) {
     const path = normalizeEntryPath(entry.path);
     if (entry.regular === false || entry.bytes.length === 0 || path === '') continue;
-    if (!IMAGE_PATH.test(path) && !isComicInfo(path)) continue;
+    if (!isComicFilePath(path)) continue;
     if (entry.encrypted) throw new ComicConversionError('encrypted', 'archive is password-protected');
     const name = lowerExtension(path);
     if (!kept.has(name)) kept.set(name, { path: name, bytes: entry.bytes });

@@ -1,5 +1,8 @@
 // The stores of this page, for the library's routes.
+import { APP_PLATFORM } from '../../../core/platform';
+import { getHostClient } from '../../host';
 import { loadSystemSettings } from '../../settings';
+import { createHostComicArchiveReader } from '../import/comicArchive';
 import { importBookFile } from '../import/importBookFile';
 import { getLibrarySearchStore } from '../search/searchStore';
 import { getLibraryStore } from '../stores/pageLibraryStore';
@@ -19,7 +22,8 @@ export function pageLibraryDeps(): LibraryScreenDeps {
         (settings) => settings.autoMatchMetadata,
         () => false,
       );
-      return importBookFile(getLibraryStore(), file, { enrichOnline });
+      const readComicArchive = createHostComicArchiveReader(getHostClient(APP_PLATFORM));
+      return importBookFile(getLibraryStore(), file, { enrichOnline }, { readComicArchive });
     },
   };
   return deps;

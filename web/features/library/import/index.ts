@@ -7,7 +7,12 @@ export {
   type BookDetails,
   type OpenHeadlessBook,
 } from './bookDetails';
-export { readComicArchiveUnavailable, type ComicArchiveResult, type ReadComicArchive } from './comicArchive';
+export {
+  createHostComicArchiveReader,
+  readComicArchiveUnavailable,
+  type ComicArchiveResult,
+  type ReadComicArchive,
+} from './comicArchive';
 export { COVER_THUMBNAIL_MAX_SIDE, makeCoverThumbnail, thumbnailScale, type MakeThumbnail } from './coverThumbnail';
 export { enrichBookOnline, type EnrichServices } from './enrichBookOnline';
 export {
