@@ -147,8 +147,9 @@ describe('giant pages', () => {
 });
 
 describe('deep and huge sections', () => {
-  // The first figure is a section nested that deep (the browser's parser
-  // keeps 512 levels of it); the second, one with that many paragraphs.
+  // The first figure is a section nested that deep (the browser's HTML
+  // parser keeps 512 levels of it; its XML parser refuses the section, which
+  // is shown anyway); the second, one with that many paragraphs.
   it.each([
     ['nested 10,000 elements deep', 'deep', 10_000, 10_001],
     ['of 40,000 paragraphs', 'wide', 40_000, 40_000],
@@ -160,6 +161,7 @@ describe('deep and huge sections', () => {
           const { engine, fixtures } = harness;
           const bytes = kind === 'deep' ? fixtures.makeDeepEpub(size) : fixtures.makeWideEpub(size);
           const book = await engine.openBook({ container: freshContainer(800, 600), file: fileOf(bytes, 'big.epub') });
+          if (kind === 'deep' && !(await book.showAnyway(1))) throw new Error('the deep section is not shown anyway');
           let runs = 0;
           book.vocab.observe({ onSection: (_i: number, list: unknown[]) => (runs = list.length) });
           const visible = await new Promise<number[]>((ok) =>

@@ -57,10 +57,17 @@ export const MARKUP_CASES: MarkupCase[] = [
     text: '<!-- <head> --><!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>',
   },
   {
-    name: 'invalid XHTML, read as HTML',
+    // The page says so, with the parser's message and our button to show it anyway.
+    name: 'invalid XHTML, reported',
     type: 'application/xhtml+xml',
     text: `<html xmlns="${XHTML_NS}"><body><p>a &nbsp; b<br></p><script>x()</script></body></html>`,
-    expect: { type: 'text/html', rootChildren: ['head', 'body'] },
+    expect: {
+      type: 'text/html',
+      broken: true,
+      markers: 1,
+      rootChildren: ['head', 'body'],
+      bodyChildren: ['p', 'p', 'p'],
+    },
   },
   {
     name: 'scripts in the head, the body and SVG',
@@ -203,8 +210,9 @@ export const MARKUP_CASES: MarkupCase[] = [
     text: xhtml({ prolog: '<?xml-stylesheet type="text/xsl" href="http://h.test/x.xsl"?>' }),
   },
   {
+    // Read as HTML: an XML parser refuses such depth, and the section is reported.
     name: 'nesting 10,000 elements deep',
-    type: 'application/xhtml+xml',
+    type: 'text/html',
     text: xhtml({ body: `${'<div>'.repeat(10_000)}deep${'</div>'.repeat(10_000)}` }),
     expect: { text: 'deep' },
   },

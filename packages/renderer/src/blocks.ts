@@ -4,6 +4,7 @@
 import {
   CODE_LIKE_SELECTOR,
   READING_AID_RT_ATTR,
+  SVG_PAGE_ATTR,
   TRANSLATION_ATTR,
   TRANSLATION_SELECTOR,
   WORD_WISE_RT_ATTR,
@@ -81,9 +82,20 @@ export function innermost(root: Element, selector: string, outside?: string): El
   return found.filter((el): el is Element => el !== null);
 }
 
+/**
+ * Where a document's text is read from: its body, or the drawing of a page
+ * showing an SVG section, whose text is the section's and not an SVG
+ * figure's within other text.
+ */
+export function textRoot(doc: Document): Element | null {
+  const body = doc.body;
+  if (body?.hasAttribute(SVG_PAGE_ATTR)) return body.firstElementChild ?? body;
+  return body ?? doc.documentElement;
+}
+
 /** Leaf blocks in document order: no block inside, not in code or a translation, with lettered own text. */
 export function leafBlocks(doc: Document): Element[] {
-  const root = doc.body ?? doc.documentElement;
+  const root = textRoot(doc);
   if (!root) return [];
   return innermost(root, BLOCK_SELECTOR, `${CODE_LIKE_SELECTOR}, ${TRANSLATION_SELECTOR}`).filter((el) => {
     const text = blockOwnText(el);
@@ -176,7 +188,7 @@ export const GLOSS_RUNS: RunRules = {
 
 /** Text nodes of the body in document order that satisfy the rules. */
 export function textRuns(doc: Document, rules: RunRules): Text[] {
-  const root = doc.body ?? doc.documentElement;
+  const root = textRoot(doc);
   if (!root) return [];
   // Excluded elements are passed over with their whole subtree, so each
   // element is matched once rather than once per text node below it.

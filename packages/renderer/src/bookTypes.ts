@@ -13,6 +13,8 @@ export interface RendererSection {
   load(): Promise<string | { src: string; onZoom?: (arg: { doc: Document; scale: number }) => void } | null> | string;
   unload?(): void;
   createDocument?(): Promise<Document> | Document;
+  /** For a section whose markup may have errors: read it as HTML from now on, as shown anyway. */
+  showLeniently?(): void;
   size: number;
   linear?: string;
   cfi?: string;

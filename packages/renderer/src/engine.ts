@@ -168,8 +168,7 @@ export class BookEngine {
    * reads a section's direction only when it loads it, so a new writing mode
    * needs the section loaded anew.
    */
-  async reopen(): Promise<void> {
-    const at = this.lastCfi ?? this.currentIndex();
+  async reopen(at: BookLocation = this.lastCfi ?? this.currentIndex()): Promise<void> {
     const old = this.renderer;
     try {
       old.destroy();
@@ -419,6 +418,20 @@ export class BookEngine {
     });
     if (distance > 0) await this.next(distance);
     else if (distance < 0) await this.prev(-distance);
+  }
+
+  /**
+   * Has section `index` read as HTML from now on despite errors in its
+   * markup, and loads it anew when it is on screen; false for a section
+   * that cannot be read so.
+   */
+  async showLeniently(index: number): Promise<boolean> {
+    const section = this.book.sections[index];
+    if (!section?.showLeniently) return false;
+    section.showLeniently();
+    // The renderer loads a section only when it moves to another one.
+    if (this.contents().some((c) => c.index === index)) await this.reopen(index);
+    return true;
   }
 
   async createDocument(index: number): Promise<Document | null> {

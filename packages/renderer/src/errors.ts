@@ -24,3 +24,14 @@ function describeTarget(target: unknown): string {
   if (typeof target === 'number') return `section ${target}`;
   return 'location';
 }
+
+/** A section whose markup has errors, not yet chosen to be shown anyway; `message` is the parser's. */
+export class MarkupError extends Error {
+  override name = 'MarkupError';
+  readonly section: string;
+
+  constructor(section: string, message: string) {
+    super(message);
+    this.section = section;
+  }
+}

@@ -19,7 +19,7 @@ export {
 } from './annotations';
 export { cfiNodeFilter } from './nodeFilters';
 export { compareCfi } from './cfi';
-export { BookOpenError, NavigationError } from './errors';
+export { BookOpenError, MarkupError, NavigationError } from './errors';
 export { FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED } from './formats';
 export * from './markers';
 export type * from './types';

@@ -39,6 +39,11 @@ export const PARAGRAPH_FOCUS_ATTR = 'data-ovra-pf-focus';
 
 export const PDF_IMAGES_ATTR = 'data-ovra-images';
 
+/** On the body of the page an SVG section is shown in, which holds the drawing as its only element. */
+export const SVG_PAGE_ATTR = 'data-ovra-svg-page';
+/** On the button of the page shown for a section with markup errors. */
+export const SHOW_ANYWAY_ATTR = 'data-ovra-show-anyway';
+
 /** Elements whose text is never read, segmented or painted. */
 export const CODE_LIKE_SELECTOR = 'code, pre, kbd, samp, var, tt, math, script, style, svg, textarea';
 export const TRANSLATION_SELECTOR = `[${TRANSLATION_ATTR}]`;

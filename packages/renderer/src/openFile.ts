@@ -8,13 +8,12 @@ import { DETECT_BYTES, FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED, detectFormat, ty
 import { typeFromName } from './imageKinds';
 import type { PdfBookMaker } from './pdf/loader';
 import type { RendererBook } from './bookTypes';
-import { sectionCsp } from './csp';
-import { prepareSectionDocument, sectionKind } from './sanitize';
 import { isRtlLanguage } from './sectionLayout';
 import { labelImageEntries } from './tocImageLabels';
 import { placePagesInSpreads } from './pageSpreads';
 import { noteSectionRenditions, type SpineResources } from './spineRendition';
 import { drawImageFallbacks, withSpineFallbacks } from './epubFallbacks';
+import { prepareEpubSections, type EpubItems } from './epubSections';
 
 /** The subset of a FileSystemDirectoryEntry that an unpacked EPUB needs. */
 export interface DirectoryEntryLike {
@@ -101,29 +100,10 @@ interface ArchiveLoader {
   getSize(name: string): number;
 }
 
-interface EpubResources extends SpineResources {
+interface EpubResources extends SpineResources, EpubItems {
   opf?: Document;
   navPath?: string;
   ncxPath?: string;
-  getItemByHref?(href: string): { href: string; mediaType: string } | undefined;
-}
-
-/**
- * A section's document for search, text and positions is prepared exactly
- * as the one shown (which the reader re-reads as HTML when its XHTML is
- * invalid), so both are one tree and a CFI means the same in each.
- */
-function prepareCreatedDocuments(book: RendererBook & { resources?: EpubResources }, loader: ArchiveLoader): void {
-  for (const section of book.sections) {
-    const item = book.resources?.getItemByHref?.(String(section.id));
-    const kind = item ? sectionKind(item.mediaType) : null;
-    if (!item || !kind) continue;
-    section.createDocument = async () => {
-      const text = await loader.loadText(item.href);
-      if (text === null) throw new Error(`Section ${item.href} is missing from the book`);
-      return prepareSectionDocument(text, kind, sectionCsp(location.origin)).doc;
-    };
-  }
 }
 
 /**
@@ -148,7 +128,12 @@ async function openEpub(loader: ArchiveLoader) {
   noteSectionRenditions(book);
   placePagesInSpreads(book);
   await labelImageEntries(book, loader.loadText);
-  prepareCreatedDocuments(book, loader);
+  const releasePages = prepareEpubSections(book, loader);
+  const destroy = book.destroy?.bind(book);
+  book.destroy = () => {
+    releasePages();
+    destroy?.();
+  };
   return book;
 }
 

@@ -30,8 +30,11 @@ export async function prepareResource(data: unknown, type: string): Promise<Prep
     const text = await textOf(data);
     if (text === null) return { data, type };
     // The book's reader hands over HTML it parsed as an XML serialisation.
+    // Markup errors of a section are reported before it is loaded
+    // (`markupReports.ts`); anything that comes this far is shown as read.
     const out = prepareSectionText(text, kind, sectionCsp(location.origin), {
       serialisedHtml: typeof data === 'string' && kind === 'html',
+      lenient: true,
     });
     if (out.broken) console.warn('A book section could not be read and is shown as broken');
     return { data: out.text, type: out.type };

@@ -283,6 +283,14 @@ export interface BookHandle {
   getPdfPageImage(key: string): Promise<Blob | null>;
   getPdfPageRegionImage(key: string, region: ImageBox): Promise<Blob | null>;
   getCurrentIndex(): number;
+  /**
+   * A section whose markup has errors shows the parser's message and a
+   * "Show anyway" button, which calls this: from now on, for as long as the
+   * book is open, the section is read as HTML, on screen (loaded anew when
+   * shown) and in search, text and positions. False for a section that is
+   * not read so (anything but an EPUB's XHTML section).
+   */
+  showAnyway(index: number): Promise<boolean>;
   cfisForSection(index: number, spans: BlockSpan[]): Promise<(string | null)[]>;
   /** Goes to `cfi` and flashes it, as `goTo` answers. */
   locate(cfi: string): Promise<boolean>;

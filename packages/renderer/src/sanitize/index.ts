@@ -3,7 +3,8 @@
 
 export { prepareCss, NEUTRAL_URL } from './css';
 export { cleanDocument } from './clean';
-export { sectionKind, type SectionKind } from './parse';
+export { markupErrorOf, sectionKind, type SectionKind } from './parse';
+export { MARKUP_ERROR_MESSAGE, SHOW_ANYWAY_LABEL } from './pages';
 export {
   brokenSectionText,
   insertPolicy,

@@ -4,6 +4,7 @@
 // a position means the same in either.
 
 import { cleanDocument, XHTML_NS } from './clean';
+import { markupErrorPage, svgPage } from './pages';
 import { parseSection, type SectionKind } from './parse';
 import { showScriptFallbacks } from './scriptFallbacks';
 
@@ -24,12 +25,15 @@ export interface PreparedDocument {
   kind: SectionKind;
   /** The section could not be read; `doc` says so instead. */
   broken: boolean;
+  /** The parser's message for XHTML with errors; `doc` is the page reporting it. */
+  markupError?: string;
 }
 
 export interface PreparedText {
   text: string;
   type: string;
   broken: boolean;
+  markupError?: string;
 }
 
 export interface PrepareOptions {
@@ -38,6 +42,10 @@ export interface PrepareOptions {
    * makes these), whose escaped style sheets an HTML parser reads literally.
    */
   serialisedHtml?: boolean;
+  /** Read XHTML with errors as HTML instead of reporting them. */
+  lenient?: boolean;
+  /** The SVG is a section of its own, shown on a page that holds the drawing. */
+  svgAsPage?: boolean;
 }
 
 /** Puts the policy first in the document's head, making the head when there is none. */
@@ -75,11 +83,15 @@ function unescapeStyles(doc: Document): void {
 }
 
 function parseAndClean(text: string, kind: SectionKind, options: PrepareOptions): PreparedDocument | null {
-  const parsed = parseSection(text, kind);
+  const parsed = parseSection(text, kind, options);
   if (!parsed) return null;
+  if ('markupError' in parsed)
+    return { doc: markupErrorPage(parsed.markupError), kind: 'html', broken: true, markupError: parsed.markupError };
   if (parsed.kind === 'html' && options.serialisedHtml) unescapeStyles(parsed.doc);
   showScriptFallbacks(parsed.doc);
   cleanDocument(parsed.doc);
+  // The page is made after cleaning, which would take its marker for the book's.
+  if (parsed.kind === 'svg' && options.svgAsPage) return { doc: svgPage(parsed.doc), kind: 'xhtml', broken: false };
   return { ...parsed, broken: false };
 }
 
@@ -126,6 +138,10 @@ export function prepareSectionText(
   const prepared = parseAndClean(text, kind, options);
   if (!prepared) return broken();
   let { doc } = prepared;
+  if (prepared.markupError !== undefined) {
+    insertPolicy(doc, csp);
+    return { text: serialise(doc, 'html'), type: MEDIA_TYPES.html, broken: true, markupError: prepared.markupError };
+  }
   if (prepared.kind === 'html') {
     // What the frame will parse must need no cleaning of its own.
     for (let round = 1; ; round++) {

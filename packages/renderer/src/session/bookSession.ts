@@ -171,6 +171,7 @@ export function bookHandle(
       return engine.weights.fractions.filter((f) => Number.isFinite(f));
     },
     getCurrentIndex: () => engine.currentIndex(),
+    showAnyway: (index) => engine.showLeniently(index),
     locate: (cfi) => overlays.locate(cfi),
     ...bridges,
     mediaOverlay,

@@ -4,6 +4,7 @@
 import { cfiFor } from '../cfi';
 import type { BookEngine } from '../engine';
 import type { NavigationError } from '../errors';
+import { SHOW_ANYWAY_ATTR } from '../markers';
 import { attachSectionInput } from '../sectionInput';
 import type { OpenBookOptions } from '../types';
 import type { BookEmitter } from './events';
@@ -50,6 +51,12 @@ function handleLinks(wiring: SectionWiring, doc: Document, index: number, signal
   );
 }
 
+/** The page reporting markup errors offers to show the section anyway; scripts are off there, so we listen. */
+function handleShowAnyway(engine: BookEngine, doc: Document, index: number, signal: AbortSignal) {
+  const button = doc.querySelector(`[${SHOW_ANYWAY_ATTR}]`);
+  button?.addEventListener('click', () => void engine.showLeniently(index), { signal, once: true });
+}
+
 export function wireSections(wiring: SectionWiring): void {
   const { engine, events, options, locale, lifetime } = wiring;
   let sectionAborts = new Map<Document, AbortController>();
@@ -65,6 +72,7 @@ export function wireSections(wiring: SectionWiring): void {
     sectionAborts.get(doc)?.abort();
     sectionAborts.set(doc, controller);
     handleLinks(wiring, doc, index, controller.signal);
+    handleShowAnyway(engine, doc, index, controller.signal);
     attachSectionInput(
       doc,
       {
