@@ -23,6 +23,8 @@ interface Postings {
 
 export interface Bm25Index {
   readonly ids: readonly string[];
+  /** Each document's place among the ids in text order, for breaking ties without comparing strings. */
+  readonly idOrder: Uint32Array;
   readonly lengths: Uint32Array;
   readonly averageLength: number;
   readonly postings: ReadonlyMap<string, Postings>;
@@ -56,21 +58,34 @@ export function buildBm25Index(documents: readonly Bm25Document[], lang: string)
       list.counts.push(count);
     }
   });
-  return { ids, lengths, averageLength: documents.length ? total / documents.length : 0, postings, lang };
+  const idOrder = new Uint32Array(ids.length);
+  ids
+    .map((_, doc) => doc)
+    .sort((a, b) => compareText(ids[a] as string, ids[b] as string))
+    .forEach((doc, place) => {
+      idOrder[doc] = place;
+    });
+  return { ids, idOrder, lengths, averageLength: documents.length ? total / documents.length : 0, postings, lang };
 }
 
-const byScoreThenId = (a: Bm25Hit, b: Bm25Hit) => b.score - a.score || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+const compareText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
-/** Documents that share a token with `query`, best first; ties in the order of their ids. */
-export function bm25Search(index: Bm25Index, query: string, lang: string = index.lang): Bm25Hit[] {
+export interface Bm25Scores {
+  /** Documents that share a token with the query, in no particular order. */
+  docs: Int32Array;
+  /** Score by document index; zero for the others. */
+  scores: Float64Array;
+}
+
+/** Scores of the documents that share a token with `query`, kept in arrays: a common word touches most of a library. */
+export function bm25Scores(index: Bm25Index, query: string, lang: string = index.lang): Bm25Scores {
   const n = index.ids.length;
-  if (n === 0) return [];
   const scores = new Float64Array(n);
   const touched: number[] = [];
   // An index of empty documents has no postings; the guard keeps a zero
   // average from ever turning a length ratio into NaN all the same.
   const average = index.averageLength;
-  for (const token of new Set(bm25Tokens(query, lang))) {
+  for (const token of n === 0 ? [] : new Set(bm25Tokens(query, lang))) {
     const list = index.postings.get(token);
     if (!list) continue;
     const df = list.docs.length;
@@ -84,6 +99,19 @@ export function bm25Search(index: Bm25Index, query: string, lang: string = index
       scores[doc] = before + (tf * (BM25_K1 + 1) * idf) / (tf + BM25_K1 * (1 - BM25_B + BM25_B * ratio));
     }
   }
-  const hits = touched.map((doc) => ({ id: index.ids[doc] as string, score: scores[doc] as number }));
-  return hits.sort(byScoreThenId);
+  return { docs: Int32Array.from(touched), scores };
+}
+
+/** Best first; equal scores in the text order of their ids. */
+export function compareScored(index: Bm25Index, scores: Float64Array): (a: number, b: number) => number {
+  return (a, b) =>
+    (scores[b] as number) - (scores[a] as number) || (index.idOrder[a] as number) - (index.idOrder[b] as number);
+}
+
+/** Documents that share a token with `query`, best first; ties in the order of their ids. */
+export function bm25Search(index: Bm25Index, query: string, lang: string = index.lang): Bm25Hit[] {
+  const { docs, scores } = bm25Scores(index, query, lang);
+  return Array.from(docs)
+    .sort(compareScored(index, scores))
+    .map((doc) => ({ id: index.ids[doc] as string, score: scores[doc] as number }));
 }

@@ -51,6 +51,14 @@ describe('searchLibrary', () => {
     });
   });
 
+  it('takes a phrase as whole words, not as a piece of longer ones', () => {
+    const words = buildLibrarySearchIndex([
+      chunk(BOOK_A, '0:0:0', 'A red kite and hatred foxes.'),
+      chunk(BOOK_A, '0:1:0', 'A red fox.'),
+    ]);
+    expect(keys(searchLibrary(words, '"red fox"'))).toEqual([['a', ['0:1:0']]]);
+  });
+
   it.each(['" "', '""', '   ', '?!'])('finds nothing for %j', (query) => {
     expect(searchLibrary(library, query).books).toEqual([]);
   });
@@ -64,7 +72,9 @@ describe('searchLibrary', () => {
     const many = Array.from({ length: MAX_HITS_PER_BOOK + 7 }, (_, i) => chunk(BOOK_A, `0:${i}:0`, `word ${i}`));
     const [book] = searchLibrary(buildLibrarySearchIndex(many), 'word').books;
     expect(book?.hitCount).toBe(MAX_HITS_PER_BOOK + 7);
-    expect(book?.hits).toHaveLength(MAX_HITS_PER_BOOK);
+    // Every chunk scores alike: the kept ones are the first in key order.
+    const keys = many.map((c) => c.key).sort();
+    expect(book?.hits.map((hit) => hit.key)).toEqual(keys.slice(0, MAX_HITS_PER_BOOK));
   });
 
   it('orders a book’s hits by section, page and CFI position when sorted for reading', () => {

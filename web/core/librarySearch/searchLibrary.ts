@@ -1,7 +1,7 @@
 // A query over every indexed book: ranked chunks, kept only where they hold
 // every quoted phrase, grouped by book with a cap on the hits each keeps.
 
-import { bm25Search, buildBm25Index, type Bm25Index } from './bm25';
+import { bm25Scores, bm25Tokens, buildBm25Index, compareScored, type Bm25Index } from './bm25';
 import { compareCfi } from './compareCfi';
 import {
   chunkMatchesPhrases,
@@ -22,7 +22,11 @@ export type LibrarySearchSort = 'relevance' | 'reading';
 
 export interface LibrarySearchIndex {
   bm25: Bm25Index;
-  chunks: ReadonlyMap<string, SearchChunkRecord>;
+  /** The chunks in the index's document order. */
+  chunks: readonly SearchChunkRecord[];
+  /** Each document's book, as an index into `books`. */
+  bookOf: Int32Array;
+  books: readonly string[];
 }
 
 export interface SearchHit {
@@ -57,11 +61,26 @@ export interface LibrarySearchOptions {
   sort?: LibrarySearchSort;
 }
 
-export function buildLibrarySearchIndex(chunks: readonly SearchChunkRecord[]): LibrarySearchIndex {
+export function buildLibrarySearchIndex(records: readonly SearchChunkRecord[]): LibrarySearchIndex {
   const byKey = new Map<string, SearchChunkRecord>();
-  for (const chunk of chunks) byKey.set(chunk.key, chunk);
-  const documents = [...byKey.values()].map((chunk) => ({ id: chunk.key, text: chunk.text }));
-  return { bm25: buildBm25Index(documents, LIBRARY_SEARCH_LANG), chunks: byKey };
+  for (const chunk of records) byKey.set(chunk.key, chunk);
+  const chunks = [...byKey.values()];
+  const books: string[] = [];
+  const bookSlots = new Map<string, number>();
+  const bookOf = new Int32Array(chunks.length);
+  chunks.forEach((chunk, doc) => {
+    let slot = bookSlots.get(chunk.bookHash);
+    if (slot === undefined) {
+      slot = books.push(chunk.bookHash) - 1;
+      bookSlots.set(chunk.bookHash, slot);
+    }
+    bookOf[doc] = slot;
+  });
+  const bm25 = buildBm25Index(
+    chunks.map((chunk) => ({ id: chunk.key, text: chunk.text })),
+    LIBRARY_SEARCH_LANG,
+  );
+  return { bm25, chunks, bookOf, books };
 }
 
 /** Section, then estimated page, then position in the text. */
@@ -76,25 +95,84 @@ export function searchLibrary(
 ): LibrarySearchResult {
   const query = parseFtsQuery(queryText);
   if (isEmptyFtsQuery(query)) return { needle: '', books: [] };
+  const { docs, scores } = bm25Scores(index.bm25, ftsRankingText(query), LIBRARY_SEARCH_LANG);
   const scope = options.scope && options.scope.size > 0 ? options.scope : null;
-  const groups = new Map<string, BookHits>();
-  for (const { id, score } of bm25Search(index.bm25, ftsRankingText(query), LIBRARY_SEARCH_LANG)) {
-    const chunk = index.chunks.get(id);
-    if (!chunk || (scope && !scope.has(chunk.bookHash))) continue;
-    if (!chunkMatchesPhrases(chunk.text, query.phrases)) continue;
-    let group = groups.get(chunk.bookHash);
-    if (!group) {
-      // Ranked best first, so a book's first hit carries its best score and
-      // books appear in the order of their best scores.
-      group = { bookHash: chunk.bookHash, hitCount: 0, bestScore: score, hits: [] };
-      groups.set(chunk.bookHash, group);
-    }
-    group.hitCount++;
-    if (group.hits.length < MAX_HITS_PER_BOOK) group.hits.push(toHit(chunk, score));
+  const inScope = index.books.map((book) => !scope || scope.has(book));
+  const phraseWords = phraseWordCounts(index, query.phrases);
+
+  // Matching documents bucketed by book without sorting the whole library's
+  // hits: a common word matches most chunks, and only 500 a book are kept.
+  const perBook = new Int32Array(index.books.length);
+  const matched: number[] = [];
+  for (const doc of docs) {
+    const book = index.bookOf[doc] as number;
+    if (!inScope[book] || (phraseWords && phraseWords.counts[doc] !== phraseWords.needed)) continue;
+    if (!chunkMatchesPhrases((index.chunks[doc] as SearchChunkRecord).text, query.phrases)) continue;
+    perBook[book] = (perBook[book] as number) + 1;
+    matched.push(doc);
   }
-  const books = [...groups.values()];
+  const start = new Int32Array(index.books.length + 1);
+  for (let book = 0; book < index.books.length; book++)
+    start[book + 1] = (start[book] as number) + (perBook[book] as number);
+  const fill = start.slice(0, -1);
+  const grouped = new Int32Array(matched.length);
+  for (const doc of matched) {
+    const book = index.bookOf[doc] as number;
+    grouped[fill[book] as number] = doc;
+    fill[book] = (fill[book] as number) + 1;
+  }
+
+  const ranked = compareScored(index.bm25, scores);
+  const groups: { best: number; hits: BookHits }[] = [];
+  for (let book = 0; book < index.books.length; book++) {
+    const count = perBook[book] as number;
+    if (count === 0) continue;
+    const kept = topDocs(grouped.subarray(start[book], start[book + 1]), scores, ranked);
+    const best = kept[0] as number;
+    groups.push({
+      best,
+      hits: {
+        bookHash: index.books[book] as string,
+        hitCount: count,
+        bestScore: scores[best] as number,
+        hits: Array.from(kept, (doc) => toHit(index.chunks[doc] as SearchChunkRecord, scores[doc] as number)),
+      },
+    });
+  }
+  // Books in the order of their best hits.
+  const books = groups.sort((a, b) => ranked(a.best, b.best)).map((group) => group.hits);
   if (options.sort === 'reading') for (const book of books) book.hits.sort(compareReadingOrder);
   return { needle: snippetNeedle(query), books };
+}
+
+/** The best `MAX_HITS_PER_BOOK` of one book's documents, best first. */
+function topDocs(docs: Int32Array, scores: Float64Array, ranked: (a: number, b: number) => number): Int32Array {
+  if (docs.length > MAX_HITS_PER_BOOK) {
+    // Only scores at or above the cap's place need the full comparison.
+    const values = Float64Array.from(docs, (doc) => scores[doc] as number).sort();
+    const threshold = values[values.length - MAX_HITS_PER_BOOK] as number;
+    docs = docs.filter((doc) => (scores[doc] as number) >= threshold);
+  }
+  return docs.slice().sort(ranked).subarray(0, MAX_HITS_PER_BOOK);
+}
+
+/**
+ * For each document, how many distinct words of the phrases it holds, read
+ * off the postings: only documents holding all of them are scanned for the
+ * phrases, so a phrase of common words does not scan the whole library.
+ * Null when there are no phrases.
+ */
+function phraseWordCounts(
+  index: LibrarySearchIndex,
+  phrases: readonly string[],
+): { counts: Uint32Array; needed: number } | null {
+  if (phrases.length === 0) return null;
+  const words = new Set(phrases.flatMap((phrase) => bm25Tokens(phrase, LIBRARY_SEARCH_LANG)));
+  const counts = new Uint32Array(index.chunks.length);
+  for (const word of words) {
+    for (const doc of index.bm25.postings.get(word)?.docs ?? []) counts[doc] = (counts[doc] as number) + 1;
+  }
+  return { counts, needed: words.size };
 }
 
 function toHit(chunk: SearchChunkRecord, score: number): SearchHit {
