@@ -9,3 +9,4 @@ export {
   type SentenceSegment,
   type WordToken,
 } from './segment';
+export { ISO_639_1_CODES } from './iso6391';

@@ -52,11 +52,11 @@ export function continueRow(books: readonly BookRecord[]): BookRecord[] {
 }
 
 /** − from the minimum returns to automatic; + from automatic starts at the minimum. */
-export function stepColumns(columns: number, step: 1 | -1): number {
+export function stepColumns(columns: number, step: 1 | -1, max = LIBRARY_COLUMNS_MAX): number {
   if (columns === 0) return step > 0 ? LIBRARY_COLUMNS_MIN : 0;
   const next = columns + step;
   if (next < LIBRARY_COLUMNS_MIN) return 0;
-  return Math.min(next, LIBRARY_COLUMNS_MAX);
+  return Math.min(next, max);
 }
 
 /** Below this width the saved column count gives way to the automatic one. */

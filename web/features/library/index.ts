@@ -92,3 +92,4 @@ export {
 } from './controllers/importFiles';
 export { BooksScreen } from './screens/BooksScreen';
 export { SearchScreen } from './screens/SearchScreen';
+export { LibraryHomeScreen } from './screens/LibraryHomeScreen';

@@ -7,7 +7,7 @@ import { testBook, testHash } from '../../../core/library/testing';
 import type { ImportResult } from '../import/importBookFile';
 import type { LibraryScreenDeps } from '../controllers/libraryScreenDeps';
 import { BooksScreen } from './BooksScreen';
-import { renderScreen, testDeps } from './testing';
+import { renderScreen, testDeps, visibleText } from './testing';
 
 afterEach(cleanup);
 
@@ -24,13 +24,6 @@ const shownTitles = () =>
     .queryAllByRole('link')
     .filter((link) => link.getAttribute('href')?.startsWith('/book?'))
     .map(visibleText);
-
-// The text a reader hears: without the parts hidden from assistive technology.
-function visibleText(element: Element): string {
-  const copy = element.cloneNode(true) as Element;
-  for (const hidden of copy.querySelectorAll('[aria-hidden="true"]')) hidden.remove();
-  return copy.textContent ?? '';
-}
 
 const LIBRARY = [
   testBook({ hash: testHash(1), title: 'Walden', author: 'Thoreau', progress: [5, 10], updatedAt: 3 }),

@@ -60,3 +60,10 @@ export function renderScreen(screen: ReactElement, path = '/') {
     </MemoryRouter>,
   );
 }
+
+/** The text a reader hears: without the parts hidden from assistive technology. */
+export function visibleText(element: Element): string {
+  const copy = element.cloneNode(true) as Element;
+  for (const hidden of copy.querySelectorAll('[aria-hidden="true"]')) hidden.remove();
+  return copy.textContent ?? '';
+}
