@@ -32,7 +32,8 @@ export interface WebKitPage {
   close(): Promise<void>;
 }
 
-export async function openWebKit(): Promise<WebKitPage> {
+/** `entry`: the harness module handed to the page, the engine's by default. */
+export async function openWebKit(entry?: URL): Promise<WebKitPage> {
   const port = await freePort();
   const driver: ChildProcess = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
@@ -47,7 +48,7 @@ export async function openWebKit(): Promise<WebKitPage> {
     },
   })) as { sessionId: string };
   const s = `/session/${session.sessionId}`;
-  const bundle = await bundleHarness(usingApp ? 'iife' : 'esm');
+  const bundle = await bundleHarness(usingApp ? 'iife' : 'esm', entry);
   let server: HarnessServer | null = null;
   const run = async <T>(body: string, ...args: unknown[]): Promise<T> =>
     (await call('POST', `${s}/execute/async`, {

@@ -12,6 +12,7 @@ import {
 import { type BookPatch, type BookRecord, parseDateToEpochMs } from '../../../core/library';
 import type { LibraryStore } from '../stores/libraryStore';
 import { makeCoverThumbnail, type MakeThumbnail } from './coverThumbnail';
+import { withDefaults } from './services';
 
 export interface EnrichServices {
   /** The page's fetch, which sends "/api/" paths to the web service. */
@@ -63,11 +64,10 @@ export async function enrichBookOnline(
   hash: string,
   services: Partial<EnrichServices> = {},
 ): Promise<boolean> {
-  const use: EnrichServices = {
-    fetch: (input) => globalThis.fetch(input),
-    makeThumbnail: makeCoverThumbnail,
-    ...services,
-  };
+  const use = withDefaults<EnrichServices>(
+    { fetch: (input) => globalThis.fetch(input), makeThumbnail: makeCoverThumbnail },
+    services,
+  );
   try {
     const book = await store.getBook(hash);
     if (!book || book.deletedAt !== undefined) return false;

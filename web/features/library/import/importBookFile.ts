@@ -24,6 +24,7 @@ import { type BookDetails, readBookDetails } from './bookDetails';
 import { readComicArchiveUnavailable, type ReadComicArchive } from './comicArchive';
 import { makeCoverThumbnail, type MakeThumbnail } from './coverThumbnail';
 import { enrichBookOnline } from './enrichBookOnline';
+import { withDefaults } from './services';
 
 export type ImportResult =
   | { ok: true; hash: string; file: File; audio: boolean }
@@ -88,7 +89,7 @@ export async function importBookFile(
   options: ImportOptions,
   services: Partial<ImportServices> = {},
 ): Promise<ImportResult> {
-  const use = { ...DEFAULT_IMPORT_SERVICES, ...services };
+  const use = withDefaults<ImportServices & Partial<ImportAudiobookServices>>(DEFAULT_IMPORT_SERVICES, services);
   try {
     if (isAudioFile(file)) {
       const { hash } = await importLocalAudiobook(store, [file], {}, use);

@@ -14,6 +14,7 @@ import type { AudiobookRecord } from '../../../core/library';
 import type { LibraryStore } from '../stores/libraryStore';
 import { type AudioTags, probeAudioDuration, type ReadAudioTags, readAudioTags } from './audioTags';
 import { makeCoverThumbnail, type MakeThumbnail } from './coverThumbnail';
+import { withDefaults } from './services';
 
 export class AudiobookImportError extends Error {
   override name = 'AudiobookImportError';
@@ -59,7 +60,7 @@ export async function importLocalAudiobook(
   options: ImportAudiobookOptions = {},
   services: Partial<ImportAudiobookServices> = {},
 ): Promise<ImportedAudiobook> {
-  const use = { ...DEFAULT_SERVICES, ...services };
+  const use = withDefaults(DEFAULT_SERVICES, services);
   const audio = files.filter((file) => isAudioFile(file)).sort((a, b) => compareNatural(a.name, b.name));
   if (audio.length === 0) throw new AudiobookImportError('no-audio-files');
 
