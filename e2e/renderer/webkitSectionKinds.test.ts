@@ -80,6 +80,28 @@ describeWith(webkitRequirements(), 'SVG sections and markup errors in WebKit', (
     expect(r.hits).toEqual([{ cfi: expect.stringMatching(/^epubcfi\(\/6\/2!/), named: 'second' }]);
   });
 
+  it('shows a drawing of a fixed-layout book as it is, sized by its viewBox', async () => {
+    const book = sectionKindsBook(DRAWING_ALONE, { fixedLayout: true });
+    const r = await w.run<{ root: string; frame: [number, number] }>(
+      `
+      globalThis.kinds?.book.destroy();
+      const [entries, png] = args;
+      const bytes = harness.fixtures.writeZip([...entries, { name: png, data: harness.fixtures.makePng(20, 10, [0, 120, 0]) }]);
+      const docs = [];
+      const book = await harness.engine.openBook({ container: freshContainer(400, 300), file: fileOf(bytes, 'fixed.epub'),
+        manga: { dir: 'ltr', spread: 'none', zoom: 'fit-page' }, onSectionLoad: (doc) => docs.push(doc) });
+      globalThis.kinds = { book };
+      const frame = await until(() => {
+        const f = docs[0]?.defaultView?.frameElement?.getBoundingClientRect();
+        return f && f.width > 0 && f.height > 0 ? f : null;
+      }, 'the page laid out');
+      return { root: docs[0].documentElement.localName, frame: [Math.round(frame.width), Math.round(frame.height)] };`,
+      book.entries,
+      book.png,
+    );
+    expect(r).toEqual({ root: 'svg', frame: [225, 300] });
+  });
+
   it('turns pages through a drawing between XHTML sections, both ways', async () => {
     await open(MIXED_SPINE);
     const r = await w.run<{ forward: number[]; back: number[]; drawn: string }>(`

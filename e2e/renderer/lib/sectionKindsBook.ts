@@ -56,12 +56,14 @@ export interface SectionKindsBook {
   png: string;
 }
 
-export function sectionKindsBook(spine: string[]): SectionKindsBook {
+export function sectionKindsBook(spine: string[], options: { fixedLayout?: boolean } = {}): SectionKindsBook {
   const items = spine.map((id) => ITEMS[id] as Item);
   const opf = `<?xml version="1.0" encoding="UTF-8"?>
-<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid">
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid" prefix="rendition: http://www.idpf.org/vocab/rendition/#">
 <metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="uid">urn:uuid:00000000-0000-4000-8000-0000000000d5</dc:identifier>
-<dc:title>Drawings</dc:title><dc:language>en</dc:language><meta property="dcterms:modified">2020-01-01T00:00:00Z</meta></metadata>
+<dc:title>Drawings</dc:title><dc:language>en</dc:language><meta property="dcterms:modified">2020-01-01T00:00:00Z</meta>${
+    options.fixedLayout ? '<meta property="rendition:layout">pre-paginated</meta>' : ''
+  }</metadata>
 <manifest><item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>
 <item id="pic" href="pic.png" media-type="image/png"/>
 ${items.map((i) => `<item id="${i.id}" href="${i.href}" media-type="${i.type}"/>`).join('\n')}

@@ -2,8 +2,9 @@
 // search, text and positions is prepared exactly as the one shown, so both
 // are one tree and a CFI means the same in each.
 //
-// - An SVG section is shown on a page holding its drawing: the paginator
-//   lays out only documents with a body, and waits forever on any other.
+// - An SVG section of a reflowable book is shown on a page holding its
+//   drawing: the paginator lays out only documents with a body, and waits
+//   forever on any other.
 // - An XHTML section with errors in its markup shows a page with the
 //   parser's message, until it is chosen to be shown anyway; from then on it
 //   is read as HTML, the way the book's reader shows it, both on screen and
@@ -85,6 +86,8 @@ function reportMarkupErrors(
  */
 export function prepareEpubSections(book: RendererBook & { resources?: EpubItems }, loader: Loader): () => void {
   const pages = new SectionPages();
+  // The fixed-layout renderer shows SVG documents as they are, sized by their viewBox.
+  const svgAsPage = book.rendition?.layout !== 'pre-paginated';
   for (const section of book.sections) {
     // Taken now: the reader notes XHTML it reads as HTML on the item.
     const item = book.resources?.getItemByHref?.(String(section.id));
@@ -97,11 +100,11 @@ export function prepareEpubSections(book: RendererBook & { resources?: EpubItems
     };
     let lenient = false;
     section.createDocument = async () => {
-      const prepared = prepareSectionDocument(await read(), kind, csp(), { lenient, svgAsPage: true });
+      const prepared = prepareSectionDocument(await read(), kind, csp(), { lenient, svgAsPage });
       if (prepared.markupError !== undefined) throw new MarkupError(item.href, prepared.markupError);
       return prepared.doc;
     };
-    if (kind === 'svg') showOnPage(section, pages);
+    if (kind === 'svg' && svgAsPage) showOnPage(section, pages);
     if (kind === 'xhtml') {
       reportMarkupErrors(section, read, () => lenient, pages);
       section.showLeniently = () => {
