@@ -2,6 +2,7 @@ import type { ReactElement } from 'react';
 import { Navigate } from 'react-router';
 import { isBuiltRoute, type BuiltRoutePath, type RoutePath } from '../core/routes/routes';
 import { AppLockPage } from './applock/AppLockPage';
+import { BookPage } from './book/BookPage';
 import { BooksPage } from './library/books/BooksPage';
 import { LibraryPage } from './library/LibraryPage';
 import { OnboardingPage } from './onboarding/OnboardingPage';
@@ -21,6 +22,7 @@ const ROUTE_ELEMENTS: Record<BuiltRoutePath, ReactElement> = {
   '/library/books': <BooksPage />,
   '/search': <SearchPage />,
   '/settings': <SettingsPage />,
+  '/book': <BookPage />,
   '/settings/general': <GeneralSettingsPage />,
   '/settings/privacy': <PrivacySettingsPage />,
   '/settings/modules': <ModulesSettingsPage />,

@@ -422,7 +422,7 @@ const TABLE = {
     nav: 'cmd.section.settings',
     page: 'pending',
   },
-  '/book': { titleKey: 'page.book', icon: 'bookOpen', active: 'library', destination: '/library', page: 'pending' },
+  '/book': { titleKey: 'page.book', icon: 'bookOpen', active: 'library', destination: '/library', page: 'built' },
   '/reader': { titleKey: 'page.reader', icon: 'bookOpen', page: 'pending' },
   '/listen': {
     titleKey: 'page.listen',

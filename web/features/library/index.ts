@@ -93,3 +93,4 @@ export {
 export { BooksScreen } from './screens/BooksScreen';
 export { SearchScreen } from './screens/SearchScreen';
 export { LibraryHomeScreen } from './screens/LibraryHomeScreen';
+export { BookDetailScreen } from './screens/BookDetailScreen';
