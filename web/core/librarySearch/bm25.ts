@@ -16,9 +16,10 @@ export interface Bm25Hit {
   score: number;
 }
 
+/** Typed arrays once built: a large library's postings are never walked by the garbage collector. */
 interface Postings {
-  docs: number[];
-  counts: number[];
+  docs: Int32Array;
+  counts: Uint32Array;
 }
 
 export interface Bm25Index {
@@ -39,7 +40,7 @@ export function bm25Tokens(text: string, lang: string): string[] {
 export function buildBm25Index(documents: readonly Bm25Document[], lang: string): Bm25Index {
   const ids: string[] = [];
   const lengths = new Uint32Array(documents.length);
-  const postings = new Map<string, Postings>();
+  const building = new Map<string, { docs: number[]; counts: number[] }>();
   let total = 0;
   documents.forEach((document, doc) => {
     ids.push(document.id);
@@ -49,15 +50,19 @@ export function buildBm25Index(documents: readonly Bm25Document[], lang: string)
     const counts = new Map<string, number>();
     for (const token of tokens) counts.set(token, (counts.get(token) ?? 0) + 1);
     for (const [token, count] of counts) {
-      let list = postings.get(token);
+      let list = building.get(token);
       if (!list) {
         list = { docs: [], counts: [] };
-        postings.set(token, list);
+        building.set(token, list);
       }
       list.docs.push(doc);
       list.counts.push(count);
     }
   });
+  const postings = new Map<string, Postings>();
+  for (const [token, list] of building) {
+    postings.set(token, { docs: Int32Array.from(list.docs), counts: Uint32Array.from(list.counts) });
+  }
   const idOrder = new Uint32Array(ids.length);
   ids
     .map((_, doc) => doc)
@@ -73,14 +78,25 @@ const compareText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 export interface Bm25Scores {
   /** Documents that share a token with the query, in no particular order. */
   docs: Int32Array;
-  /** Score by document index; zero for the others. */
+  /** The score of each of `docs`, at the same position. */
   scores: Float64Array;
 }
 
-/** Scores of the documents that share a token with `query`, kept in arrays: a common word touches most of a library. */
+/**
+ * One score per document, reused from query to query and zeroed after each:
+ * a fresh array the size of a large library on every keystroke keeps the
+ * garbage collector busy with the whole index.
+ */
+const scratch = new WeakMap<Bm25Index, Float64Array>();
+
+/** Scores of the documents that share a token with `query`. */
 export function bm25Scores(index: Bm25Index, query: string, lang: string = index.lang): Bm25Scores {
   const n = index.ids.length;
-  const scores = new Float64Array(n);
+  let byDoc = scratch.get(index);
+  if (!byDoc) {
+    byDoc = new Float64Array(n);
+    scratch.set(index, byDoc);
+  }
   const touched: number[] = [];
   // An index of empty documents has no postings; the guard keeps a zero
   // average from ever turning a length ratio into NaN all the same.
@@ -94,24 +110,33 @@ export function bm25Scores(index: Bm25Index, query: string, lang: string = index
       const doc = list.docs[i] as number;
       const tf = list.counts[i] as number;
       const ratio = average > 0 ? (index.lengths[doc] as number) / average : 0;
-      const before = scores[doc] as number;
+      const before = byDoc[doc] as number;
       if (before === 0) touched.push(doc);
-      scores[doc] = before + (tf * (BM25_K1 + 1) * idf) / (tf + BM25_K1 * (1 - BM25_B + BM25_B * ratio));
+      byDoc[doc] = before + (tf * (BM25_K1 + 1) * idf) / (tf + BM25_K1 * (1 - BM25_B + BM25_B * ratio));
     }
   }
-  return { docs: Int32Array.from(touched), scores };
+  const docs = Int32Array.from(touched);
+  const scores = new Float64Array(docs.length);
+  for (let i = 0; i < docs.length; i++) {
+    const doc = docs[i] as number;
+    scores[i] = byDoc[doc] as number;
+    byDoc[doc] = 0;
+  }
+  return { docs, scores };
 }
 
-/** Best first; equal scores in the text order of their ids. */
-export function compareScored(index: Bm25Index, scores: Float64Array): (a: number, b: number) => number {
+/** Positions into `result`, best first; equal scores in the text order of their documents' ids. */
+export function compareScored(index: Bm25Index, result: Bm25Scores): (a: number, b: number) => number {
+  const { docs, scores } = result;
   return (a, b) =>
-    (scores[b] as number) - (scores[a] as number) || (index.idOrder[a] as number) - (index.idOrder[b] as number);
+    (scores[b] as number) - (scores[a] as number) ||
+    (index.idOrder[docs[a] as number] as number) - (index.idOrder[docs[b] as number] as number);
 }
 
 /** Documents that share a token with `query`, best first; ties in the order of their ids. */
 export function bm25Search(index: Bm25Index, query: string, lang: string = index.lang): Bm25Hit[] {
-  const { docs, scores } = bm25Scores(index, query, lang);
-  return Array.from(docs)
-    .sort(compareScored(index, scores))
-    .map((doc) => ({ id: index.ids[doc] as string, score: scores[doc] as number }));
+  const result = bm25Scores(index, query, lang);
+  return Array.from(result.docs, (_, i) => i)
+    .sort(compareScored(index, result))
+    .map((i) => ({ id: index.ids[result.docs[i] as number] as string, score: result.scores[i] as number }));
 }

@@ -95,48 +95,52 @@ export function searchLibrary(
 ): LibrarySearchResult {
   const query = parseFtsQuery(queryText);
   if (isEmptyFtsQuery(query)) return { needle: '', books: [] };
-  const { docs, scores } = bm25Scores(index.bm25, ftsRankingText(query), LIBRARY_SEARCH_LANG);
+  const result = bm25Scores(index.bm25, ftsRankingText(query), LIBRARY_SEARCH_LANG);
+  const { docs, scores } = result;
   const scope = options.scope && options.scope.size > 0 ? options.scope : null;
   const inScope = index.books.map((book) => !scope || scope.has(book));
   const phraseWords = phraseWordCounts(index, query.phrases);
 
-  // Matching documents bucketed by book without sorting the whole library's
-  // hits: a common word matches most chunks, and only 500 a book are kept.
+  // Matches are bucketed by book rather than sorted library-wide: a common
+  // word matches most chunks, and only 500 a book are kept. Everything below
+  // works on positions into the scored arrays.
   const perBook = new Int32Array(index.books.length);
   const matched: number[] = [];
-  for (const doc of docs) {
+  for (let i = 0; i < docs.length; i++) {
+    const doc = docs[i] as number;
     const book = index.bookOf[doc] as number;
-    if (!inScope[book] || (phraseWords && phraseWords.counts[doc] !== phraseWords.needed)) continue;
-    if (!chunkMatchesPhrases((index.chunks[doc] as SearchChunkRecord).text, query.phrases)) continue;
+    if (!inScope[book]) continue;
+    if (phraseWords) {
+      if (phraseWords.counts[doc] !== phraseWords.needed) continue;
+      if (!chunkMatchesPhrases((index.chunks[doc] as SearchChunkRecord).text, query.phrases)) continue;
+    }
     perBook[book] = (perBook[book] as number) + 1;
-    matched.push(doc);
+    matched.push(i);
   }
   const start = new Int32Array(index.books.length + 1);
-  for (let book = 0; book < index.books.length; book++)
+  for (let book = 0; book < index.books.length; book++) {
     start[book + 1] = (start[book] as number) + (perBook[book] as number);
+  }
   const fill = start.slice(0, -1);
   const grouped = new Int32Array(matched.length);
-  for (const doc of matched) {
-    const book = index.bookOf[doc] as number;
-    grouped[fill[book] as number] = doc;
+  for (const i of matched) {
+    const book = index.bookOf[docs[i] as number] as number;
+    grouped[fill[book] as number] = i;
     fill[book] = (fill[book] as number) + 1;
   }
 
-  const ranked = compareScored(index.bm25, scores);
+  const ranked = compareScored(index.bm25, result);
   const groups: { best: number; hits: BookHits }[] = [];
   for (let book = 0; book < index.books.length; book++) {
     const count = perBook[book] as number;
     if (count === 0) continue;
-    const kept = topDocs(grouped.subarray(start[book], start[book + 1]), scores, ranked);
+    const kept = topPositions(grouped.subarray(start[book], start[book + 1]), scores, ranked);
     const best = kept[0] as number;
+    const hits: SearchHit[] = [];
+    for (const i of kept) hits.push(toHit(index.chunks[docs[i] as number] as SearchChunkRecord, scores[i] as number));
     groups.push({
       best,
-      hits: {
-        bookHash: index.books[book] as string,
-        hitCount: count,
-        bestScore: scores[best] as number,
-        hits: Array.from(kept, (doc) => toHit(index.chunks[doc] as SearchChunkRecord, scores[doc] as number)),
-      },
+      hits: { bookHash: index.books[book] as string, hitCount: count, bestScore: scores[best] as number, hits },
     });
   }
   // Books in the order of their best hits.
@@ -145,15 +149,24 @@ export function searchLibrary(
   return { needle: snippetNeedle(query), books };
 }
 
-/** The best `MAX_HITS_PER_BOOK` of one book's documents, best first. */
-function topDocs(docs: Int32Array, scores: Float64Array, ranked: (a: number, b: number) => number): Int32Array {
-  if (docs.length > MAX_HITS_PER_BOOK) {
+/** The best `MAX_HITS_PER_BOOK` of one book's positions, best first. */
+function topPositions(
+  positions: Int32Array,
+  scores: Float64Array,
+  ranked: (a: number, b: number) => number,
+): Int32Array {
+  let candidates = positions;
+  if (positions.length > MAX_HITS_PER_BOOK) {
     // Only scores at or above the cap's place need the full comparison.
-    const values = Float64Array.from(docs, (doc) => scores[doc] as number).sort();
+    const values = new Float64Array(positions.length);
+    for (let k = 0; k < positions.length; k++) values[k] = scores[positions[k] as number] as number;
+    values.sort();
     const threshold = values[values.length - MAX_HITS_PER_BOOK] as number;
-    docs = docs.filter((doc) => (scores[doc] as number) >= threshold);
+    candidates = positions.filter((i) => (scores[i] as number) >= threshold);
+  } else {
+    candidates = positions.slice();
   }
-  return docs.slice().sort(ranked).subarray(0, MAX_HITS_PER_BOOK);
+  return candidates.sort(ranked).subarray(0, MAX_HITS_PER_BOOK);
 }
 
 /**
@@ -176,16 +189,17 @@ function phraseWordCounts(
 }
 
 function toHit(chunk: SearchChunkRecord, score: number): SearchHit {
-  return {
+  const hit: SearchHit = {
     key: chunk.key,
     bookHash: chunk.bookHash,
     cfi: chunk.cfi,
     sectionIndex: chunk.sectionIndex,
-    ...(chunk.chapterTitle ? { chapterTitle: chunk.chapterTitle } : {}),
     page: chunk.page,
     score,
     body: chunk.body,
   };
+  if (chunk.chapterTitle) hit.chapterTitle = chunk.chapterTitle;
+  return hit;
 }
 
 /** The excerpt of a hit around the query's needle; null when the needle is not in its chunk. */
