@@ -47,8 +47,8 @@ describeWith(webkitRequirements(), 'hostile books in WebKit', () => {
     await beacon?.close();
   });
 
-  it.each(MARKUP_CASES)('prepares $name', async ({ text, type, expect: own }) => {
-    const report = await w.run(`return markupReport(args[0], args[1]);`, text, type);
+  it.each(MARKUP_CASES)('prepares $name', async ({ text, type, options, expect: own }) => {
+    const report = await w.run(`return markupReport(args[0], args[1], args[2]);`, text, type, options ?? {});
     expect(report).toMatchObject({ ...MARKUP_INVARIANTS, ...own });
   });
 

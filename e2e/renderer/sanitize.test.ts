@@ -12,11 +12,15 @@ beforeAll(async () => {
 });
 afterAll(async () => h?.close());
 
-it.each(MARKUP_CASES)('$name', async ({ text, type, expect: own }) => {
+it.each(MARKUP_CASES)('$name', async ({ text, type, options, expect: own }) => {
   const report = await h.page.evaluate(
-    ([text, type]) =>
-      (globalThis as unknown as { markupReport: (t: string, y: string) => unknown }).markupReport(text, type),
-    [text, type] as const,
+    ([text, type, options]) =>
+      (globalThis as unknown as { markupReport: (t: string, y: string, o: unknown) => unknown }).markupReport(
+        text,
+        type,
+        options,
+      ),
+    [text, type, options ?? {}] as const,
   );
   expect(report).toMatchObject({ ...MARKUP_INVARIANTS, ...own });
 });

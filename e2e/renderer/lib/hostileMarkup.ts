@@ -14,6 +14,8 @@ export interface MarkupCase {
   name: string;
   type: string;
   text: string;
+  /** Preparation options: the section's drawing on a page, or markup with errors read as HTML. */
+  options?: { svgAsPage?: boolean; lenient?: boolean };
   /** Fields of the report besides the invariants every case must meet. */
   expect?: Record<string, unknown>;
 }
@@ -68,6 +70,13 @@ export const MARKUP_CASES: MarkupCase[] = [
       rootChildren: ['head', 'body'],
       bodyChildren: ['p', 'p', 'p'],
     },
+  },
+  {
+    name: 'invalid XHTML, shown anyway',
+    type: 'application/xhtml+xml',
+    text: `<html xmlns="${XHTML_NS}"><body><p>a &nbsp; b<br></p><script>x()</script></body></html>`,
+    options: { lenient: true },
+    expect: { type: 'text/html', rootChildren: ['head', 'body'], bodyChildren: ['p', 'template'] },
   },
   {
     name: 'scripts in the head, the body and SVG',
@@ -223,6 +232,14 @@ export const MARKUP_CASES: MarkupCase[] = [
     expect: { type: 'image/svg+xml', policyFirst: null },
   },
   {
+    // Our page marker is the one marker left.
+    name: 'an SVG section on its page',
+    type: 'image/svg+xml',
+    text: `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" onload="x()"><script>x()</script><rect onclick="x()" fill="url(http://h.test/a#b)"/><image xlink:href="http://h.test/i.png"/><a xlink:href="javascript:x()" data-ovra-svg-page=""><text>t</text></a></svg>`,
+    options: { svgAsPage: true },
+    expect: { type: 'application/xhtml+xml', markers: 1, bodyChildren: ['svg'], text: 't' },
+  },
+  {
     name: 'an SVG section that does not parse',
     type: 'image/svg+xml',
     text: '<svg xmlns="http://www.w3.org/2000/svg"><g></svg>',
@@ -244,11 +261,11 @@ export const MARKUP_INVARIANTS = {
 
 /** Page-side `markupReport(text, type)`: prepares the text and describes the document the frame would get. */
 export const MARKUP_REPORT = `
-globalThis.markupReport = (text, type) => {
+globalThis.markupReport = (text, type, options = {}) => {
   const csp = harness.sectionCsp(location.origin);
   const kind = harness.sectionKind(type);
-  const out = harness.prepareSectionText(text, kind, csp);
-  const created = harness.prepareSectionDocument(text, kind, csp).doc;
+  const out = harness.prepareSectionText(text, kind, csp, options);
+  const created = harness.prepareSectionDocument(text, kind, csp, options).doc;
   const doc = new DOMParser().parseFromString(out.text, out.type);
   const elements = (d) => {
     const walker = d.createTreeWalker(d, NodeFilter.SHOW_ELEMENT);
@@ -272,7 +289,7 @@ globalThis.markupReport = (text, type) => {
   return {
     type: out.type,
     broken: out.broken,
-    policyFirst: kind === 'svg' && !out.broken ? null
+    policyFirst: out.type === 'image/svg+xml' ? null
       : first?.localName === 'meta'
         && first.getAttribute('http-equiv') === 'Content-Security-Policy' && first.getAttribute('content') === csp,
     scripts: all.filter((el) => el.localName.toLowerCase() === 'script').length,
