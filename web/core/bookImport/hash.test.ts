@@ -1,6 +1,8 @@
 import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
-import { HASH_SLICE_BYTES, hashBlob, sha256Hex } from './hash';
+import { hashBlob, readBlobBytes, sha256Hex } from './hash';
+
+const SLICE = 64 * 1024;
 
 describe('hashes', () => {
   it.each([
@@ -17,31 +19,27 @@ describe('hashes', () => {
     expect(await hashBlob(new Blob([text]))).toBe(digest);
   });
 
-  // Streamed in slices (forced by a zero whole-digest limit) across slice
-  // edges, the digest must equal the one-shot digest of the same bytes.
-  it.each([0, 1, HASH_SLICE_BYTES - 1, HASH_SLICE_BYTES, 2 * HASH_SLICE_BYTES + 17])(
-    'streams %i bytes to the same digest',
-    async (size) => {
-      const bytes = new Uint8Array(size);
-      for (let i = 0; i < size; i++) bytes[i] = (i * 31 + (i >> 8)) & 0xff;
-      const expected = createHash('sha256').update(bytes).digest('hex');
-      expect(await hashBlob(new Blob([bytes]), 0)).toBe(expected);
-      expect(await hashBlob(new Blob([bytes]))).toBe(expected);
-    },
-  );
+  // Streamed (forced by a zero whole-digest limit) in chunks of any size,
+  // the digest must equal the one-shot digest of the same bytes.
+  it.each([0, 1, SLICE - 1, SLICE, 3 * SLICE + 17])('streams %i bytes to the same digest', async (size) => {
+    const bytes = new Uint8Array(size);
+    for (let i = 0; i < size; i++) bytes[i] = (i * 31 + (i >> 8)) & 0xff;
+    const expected = createHash('sha256').update(bytes).digest('hex');
+    expect(await hashBlob(new Blob([bytes]), 0)).toBe(expected);
+    expect(await hashBlob(new Blob([bytes]))).toBe(expected);
+    expect(await readBlobBytes(new Blob([bytes]))).toEqual(bytes);
+  });
 
-  it('reads a large blob in slices, never whole', async () => {
-    const bytes = new Uint8Array(HASH_SLICE_BYTES * 2 + 5).fill(7);
+  it('never asks for a large blob whole', async () => {
+    const bytes = new Uint8Array(3 * SLICE + 5).fill(7);
     const blob = new Blob([bytes]);
-    const reads: number[] = [];
-    const sliced = blob.slice.bind(blob);
-    blob.slice = (start?: number, end?: number) => {
-      const part = sliced(start, end);
-      reads.push(part.size);
-      return part;
-    };
     blob.arrayBuffer = () => Promise.reject(new Error('read whole'));
-    expect(await hashBlob(blob, HASH_SLICE_BYTES)).toBe(createHash('sha256').update(bytes).digest('hex'));
-    expect(reads).toEqual([HASH_SLICE_BYTES, HASH_SLICE_BYTES, 5]);
+    expect(await hashBlob(blob, SLICE)).toBe(createHash('sha256').update(bytes).digest('hex'));
+  });
+
+  it('fails when the file changes size while it is read', async () => {
+    const blob = new Blob(['four']);
+    Object.defineProperty(blob, 'size', { value: 3 });
+    await expect(readBlobBytes(blob)).rejects.toThrow('changed while it was read');
   });
 });

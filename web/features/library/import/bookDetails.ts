@@ -2,7 +2,7 @@
 // book engine, overridden by the ComicInfo.xml a comic carries, and its cover.
 
 import type { HeadlessBook } from '@ovra/renderer';
-import { type ImportMetadata, readComicInfoBytes } from '../../../core/bookImport';
+import { type ImportMetadata, readBlobBytes, readComicInfoBytes } from '../../../core/bookImport';
 
 export type OpenHeadlessBook = (file: File) => Promise<HeadlessBook>;
 
@@ -19,7 +19,7 @@ export const openHeadlessBook: OpenHeadlessBook = async (file) =>
 export async function readComicInfo(file: Blob): Promise<ImportMetadata | undefined> {
   const head = new Uint8Array(await file.slice(0, 4).arrayBuffer());
   if (head.length < 4 || head[0] !== 0x50 || head[1] !== 0x4b) return undefined;
-  return readComicInfoBytes(new Uint8Array(await file.arrayBuffer()));
+  return readComicInfoBytes(await readBlobBytes(file));
 }
 
 /**

@@ -13,6 +13,7 @@ import {
   hashBlob,
   isAudioFile,
   isConvertedComicArchive,
+  readBlobBytes,
   textKindOf,
 } from '../../../core/bookImport';
 import { stripBookFileExtension } from '../../../core/library';
@@ -70,7 +71,7 @@ async function convertComic(file: File, read: ReadComicArchive): Promise<File> {
 }
 
 async function convertText(file: File, kind: 'md' | 'txt'): Promise<File> {
-  const book = convertTextToEpub(new Uint8Array(await file.arrayBuffer()), file.name, kind);
+  const book = convertTextToEpub(await readBlobBytes(file), file.name, kind);
   return new File([book.bytes], book.name, { type: book.type });
 }
 
