@@ -2,9 +2,9 @@
 import { describe, expect, it } from 'vitest';
 import { blocksInRange } from './bridges/inlineTranslation';
 import { paragraphsOf } from './bridges/paragraphFocus';
-import { EXTRACT_RUNS, blockOwnText, leafBlocks, textRuns } from './blocks';
+import { EXTRACT_RUNS, GLOSS_RUNS, READING_AID_RUNS, VOCAB_RUNS, blockOwnText, leafBlocks, textRuns } from './blocks';
 import { logicalRuns } from './logicalText';
-import { TRANSLATION_ATTR } from './markers';
+import { SVG_PAGE_ATTR, TRANSLATION_ATTR } from './markers';
 import { makeTextWalker, ttsNodeFilter } from './nodeFilters';
 import { stepWord, wordFrom } from './wordCursor';
 
@@ -23,6 +23,23 @@ describe('leaf blocks', () => {
   it("leave a translation's text out of a block's own text", () => {
     const doc = docOf(`<p>Hello <b>there</b><span ${TRANSLATION_ATTR}="">Hallo</span></p>`);
     expect(leafBlocks(doc).map(blockOwnText)).toEqual(['Hello there']);
+  });
+});
+
+describe('the page of an SVG section', () => {
+  // Readings and glosses are HTML: put into SVG text, they would hide it.
+  it.each([
+    ['extraction reads its drawing', EXTRACT_RUNS, ['Drawn 漢字', 'words']],
+    ['word colouring keeps out of it', VOCAB_RUNS, []],
+    ['readings keep out of it', READING_AID_RUNS, []],
+    ['glosses keep out of it', GLOSS_RUNS, []],
+  ])('%s', (_label, rules, expected) => {
+    const page = docOf('<svg xmlns="http://www.w3.org/2000/svg"><text>Drawn 漢字</text><text>words</text></svg>');
+    page.body.setAttribute(SVG_PAGE_ATTR, '');
+    const figure = docOf('<p>Text</p><svg xmlns="http://www.w3.org/2000/svg"><text>figure</text></svg>');
+    expect(textRuns(page, rules).map((n) => n.data)).toEqual(expected);
+    // An SVG figure among other text stays out of all of them.
+    expect(textRuns(figure, rules).map((n) => n.data)).toEqual(rules === READING_AID_RUNS ? [] : ['Text']);
   });
 });
 

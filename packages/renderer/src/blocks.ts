@@ -83,13 +83,13 @@ export function innermost(root: Element, selector: string, outside?: string): El
 }
 
 /**
- * Where a document's text is read from: its body, or the drawing of a page
- * showing an SVG section, whose text is the section's and not an SVG
- * figure's within other text.
+ * Where a document's text is read from: its body, or, when `drawings` are
+ * read, the drawing of a page showing an SVG section, whose text is the
+ * section's and not an SVG figure's within other text.
  */
-export function textRoot(doc: Document): Element | null {
+function textRoot(doc: Document, drawings = false): Element | null {
   const body = doc.body;
-  if (body?.hasAttribute(SVG_PAGE_ATTR)) return body.firstElementChild ?? body;
+  if (drawings && body?.hasAttribute(SVG_PAGE_ATTR)) return body.firstElementChild ?? body;
   return body ?? doc.documentElement;
 }
 
@@ -168,6 +168,11 @@ export interface RunRules {
   test: RegExp;
   /** Text inside elements matching this is left out. */
   exclude: string;
+  /**
+   * The text of an SVG section's drawing is read too. Only for reading: the
+   * bridges that put HTML into the text (readings, glosses) keep out of SVG.
+   */
+  drawings?: boolean;
 }
 
 const RT_SELECTOR = `rt, rp, [${READING_AID_RT_ATTR}], [${WORD_WISE_RT_ATTR}]`;
@@ -176,6 +181,7 @@ export const VOCAB_RUNS: RunRules = { test: LETTER, exclude: `${CODE_LIKE_SELECT
 export const EXTRACT_RUNS: RunRules = {
   test: LETTER,
   exclude: `${CODE_LIKE_SELECTOR}, ${TRANSLATION_SELECTOR}, ${RT_SELECTOR}`,
+  drawings: true,
 };
 export const READING_AID_RUNS: RunRules = {
   test: /[\p{Script=Han}\p{Script=Hangul}\p{Script=Cyrillic}]/u,
@@ -188,7 +194,7 @@ export const GLOSS_RUNS: RunRules = {
 
 /** Text nodes of the body in document order that satisfy the rules. */
 export function textRuns(doc: Document, rules: RunRules): Text[] {
-  const root = textRoot(doc);
+  const root = textRoot(doc, rules.drawings);
   if (!root) return [];
   // Excluded elements are passed over with their whole subtree, so each
   // element is matched once rather than once per text node below it.
