@@ -10,6 +10,7 @@ import { PendingPage } from './pending/PendingPage';
 import { GeneralSettingsPage } from './settings/general/GeneralSettingsPage';
 import { ModulesSettingsPage } from './settings/modules/ModulesSettingsPage';
 import { PrivacySettingsPage } from './settings/privacy/PrivacySettingsPage';
+import { ReaderPage } from './reader/ReaderPage';
 import { SettingsPage } from './settings/SettingsPage';
 import { SearchPage } from './search/SearchPage';
 import { SoonPage } from './soon/SoonPage';
@@ -28,6 +29,7 @@ const ROUTE_ELEMENTS: Record<BuiltRoutePath, ReactElement> = {
   '/settings/modules': <ModulesSettingsPage />,
   '/applock': <AppLockPage />,
   '/onboarding': <OnboardingPage />,
+  '/reader': <ReaderPage />,
   '/soon': <SoonPage />,
 };
 

@@ -71,6 +71,7 @@ export class BookEngine {
   readonly weights: SectionWeights;
   renderer!: RendererElement;
   lastRaw: RawRelocation | null = null;
+  lastRecord: Relocation | null = null;
   /** Whether the reader imposes a writing mode, which overrides the book's page progression. */
   forcedWritingMode = false;
   private readonly language: string | undefined;
@@ -225,6 +226,7 @@ export class BookEngine {
     this.lastRaw = raw;
     const record = this.relocationRecord(raw);
     this.lastCfi = record.cfi;
+    this.lastRecord = record;
     this.emit('relocate', { raw, record });
   }
 

@@ -291,6 +291,12 @@ export interface BookHandle {
    * not read so (anything but an EPUB's XHTML section).
    */
   showAnyway(index: number): Promise<boolean>;
+  /**
+   * The relocation emitted last, or null before the first. The position the
+   * book opens at is emitted before `openBook` returns, so a caller that
+   * subscribes to "relocate" afterwards reads it here.
+   */
+  lastRelocation(): Relocation | null;
   cfisForSection(index: number, spans: BlockSpan[]): Promise<(string | null)[]>;
   /** Goes to `cfi` and flashes it, as `goTo` answers. */
   locate(cfi: string): Promise<boolean>;

@@ -27,7 +27,7 @@ describe('PendingPage', () => {
     ['/podcasts', 'Podcasts', ['Audiobooks', 'Podcasts', 'Radio'], false],
     ['/chat', 'Chat', ['Clubs', 'Chat'], false],
     ['/settings/sync', 'Sync categories', [], true],
-    ['/reader', 'Reader', [], false],
+    ['/login', 'Sign in', [], false],
   ])('draws %s from the route table', (path, title, tabs, back) => {
     renderPending(path);
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe(title);

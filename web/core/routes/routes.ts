@@ -423,7 +423,7 @@ const TABLE = {
     page: 'pending',
   },
   '/book': { titleKey: 'page.book', icon: 'bookOpen', active: 'library', destination: '/library', page: 'built' },
-  '/reader': { titleKey: 'page.reader', icon: 'bookOpen', page: 'pending' },
+  '/reader': { titleKey: 'page.reader', icon: 'bookOpen', page: 'built' },
   '/listen': {
     titleKey: 'page.listen',
     icon: 'headphonesLine',

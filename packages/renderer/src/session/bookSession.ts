@@ -172,6 +172,7 @@ export function bookHandle(
     },
     getCurrentIndex: () => engine.currentIndex(),
     showAnyway: (index) => engine.showLeniently(index),
+    lastRelocation: () => engine.lastRecord,
     locate: (cfi) => overlays.locate(cfi),
     ...bridges,
     mediaOverlay,

@@ -1,0 +1,13 @@
+// What the reading screen reads, writes and opens books with, handed in so a
+// test can give it its own database and engine.
+import type { BookHandle, OpenBookOptions } from '@ovra/renderer';
+import type { LibraryStore } from '../../library';
+
+export interface ReaderDeps {
+  store: Pick<LibraryStore, 'getBook' | 'getBookFile' | 'getConfig' | 'updateConfig' | 'updateBook'>;
+  openBook(options: OpenBookOptions): Promise<BookHandle>;
+  /** Tells the rest of the app that the library changed. */
+  notifyLibraryChange(): void;
+  /** Opens a link of the book outside the app. */
+  openExternal?(href: string): void;
+}

@@ -1,0 +1,81 @@
+// The bar below the book: the chapter, a progress bar that seeks, and the
+// percentage read.
+import { type PointerEvent, useMemo, useState } from 'react';
+import { clampFraction, percentOf, progressForKey, progressTicks } from '../../../core/reader/progress';
+import { useText } from '../../../ui';
+import styles from './ReaderFooter.module.css';
+
+export interface ReaderFooterProps {
+  className?: string;
+  chapter: string;
+  fraction: number;
+  /** Where the sections start, as fractions of the book. */
+  ticks: readonly number[];
+  /** Fixed-layout books have pages, not a stretch of text to seek in. */
+  showBar: boolean;
+  onSeek(fraction: number): void;
+}
+
+export function ReaderFooter({ className, chapter, fraction, ticks, showBar, onSeek }: ReaderFooterProps) {
+  const text = useText();
+  // While dragging, the bar shows where the reader would land.
+  const [preview, setPreview] = useState<number | null>(null);
+  const shown = preview ?? clampFraction(fraction);
+  const tickMarks = useMemo(() => progressTicks(ticks), [ticks]);
+  const percent = text('reader.percent', { percent: percentOf(shown) });
+
+  const fractionAt = (event: PointerEvent<HTMLDivElement>) => {
+    const box = event.currentTarget.getBoundingClientRect();
+    const x = (event.clientX - box.left) / (box.width || 1);
+    // The bar fills from the start edge of the interface's direction.
+    return clampFraction(getComputedStyle(event.currentTarget).direction === 'rtl' ? 1 - x : x);
+  };
+
+  return (
+    <footer className={`${styles.footer} ${className ?? ''}`}>
+      <span className={styles.chapter}>
+        <bdi>{chapter}</bdi>
+      </span>
+      {showBar && (
+        <div
+          role="slider"
+          tabIndex={0}
+          className={styles.bar}
+          aria-label={text('reader.progress')}
+          aria-valuemin={0}
+          aria-valuemax={100}
+          aria-valuenow={percentOf(shown)}
+          aria-valuetext={percent}
+          onKeyDown={(event) => {
+            const to = progressForKey(event.key, shown);
+            if (to === null) return;
+            event.preventDefault();
+            onSeek(to);
+          }}
+          onPointerDown={(event) => {
+            event.currentTarget.setPointerCapture(event.pointerId);
+            setPreview(fractionAt(event));
+          }}
+          onPointerMove={(event) => {
+            if (preview !== null) setPreview(fractionAt(event));
+          }}
+          onPointerUp={(event) => {
+            if (preview === null) return;
+            setPreview(null);
+            onSeek(fractionAt(event));
+          }}
+          onPointerCancel={() => setPreview(null)}
+        >
+          <div className={styles.track}>
+            <div className={styles.fill} style={{ inlineSize: `${shown * 100}%` }} />
+            {tickMarks.map((tick) => (
+              <span key={tick} className={styles.tick} style={{ insetInlineStart: `${tick * 100}%` }} />
+            ))}
+            <span className={styles.thumb} style={{ insetInlineStart: `${shown * 100}%` }} />
+          </div>
+        </div>
+      )}
+      <span className={styles.percent}>{percent}</span>
+    </footer>
+  );
+}

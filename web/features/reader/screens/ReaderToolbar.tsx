@@ -1,0 +1,59 @@
+// The bar above the book: the way back to the library, the contents toggle
+// and the book's title and author.
+import { Link } from 'react-router';
+import { Icon, useText } from '../../../ui';
+import styles from './ReaderToolbar.module.css';
+
+export interface ReaderToolbarProps {
+  className?: string;
+  title?: string;
+  titleDir?: 'ltr' | 'rtl' | 'auto';
+  author?: string;
+  contentsOpen: boolean;
+  /** Absent until the book is open. */
+  onToggleContents?: () => void;
+}
+
+export const CONTENTS_ID = 'reader-contents';
+
+export function ReaderToolbar({
+  className,
+  title,
+  titleDir,
+  author,
+  contentsOpen,
+  onToggleContents,
+}: ReaderToolbarProps) {
+  const text = useText();
+  return (
+    <header className={`${styles.toolbar} ${className ?? ''}`}>
+      <Link to="/library" className={styles.button} aria-label={text('reader.library')} title={text('reader.library')}>
+        <Icon name="chevronLeft" size={20} className={styles.back} />
+      </Link>
+      {onToggleContents && (
+        <button
+          type="button"
+          className={styles.button}
+          aria-label={text('reader.toggleContents')}
+          title={text('reader.toggleContents')}
+          aria-expanded={contentsOpen}
+          aria-controls={contentsOpen ? CONTENTS_ID : undefined}
+          onClick={onToggleContents}
+        >
+          <Icon name="menu" size={20} />
+        </button>
+      )}
+      <h1 className={styles.title}>
+        {/* Book text keeps its own direction inside the interface's. */}
+        <bdi dir={titleDir ?? 'auto'}>{title}</bdi>
+        {author && (
+          <span className={styles.author}>
+            {' — '}
+            <bdi>{author}</bdi>
+          </span>
+        )}
+      </h1>
+      {/* The search field, read-aloud, language-learning, view options and bookmark buttons join here, in that order. */}
+    </header>
+  );
+}
