@@ -15,11 +15,11 @@ let w: WebKitPage;
 // `hits` read the book through the handle, and `named` is the text a CFI
 // names in a shown document.
 const OPEN = `
-  const [entries, png] = args;
+  const [entries, png, config] = args;
   globalThis.kinds?.book.destroy();
   const bytes = harness.fixtures.writeZip([...entries, { name: png, data: harness.fixtures.makePng(20, 10, [0, 120, 0]) }]);
   const docs = {};
-  const book = await harness.engine.openBook({ container: freshContainer(800, 600),
+  const book = await harness.engine.openBook({ container: freshContainer(800, 600), config,
     file: fileOf(bytes, 'kinds.epub'), onSectionLoad: (doc, index) => { docs[index] = doc; } });
   const raw = await harness.openBookFile(fileOf(bytes, 'kinds.epub'));
   const shown = async () => {
@@ -37,9 +37,9 @@ const OPEN = `
   return book.getCurrentIndex();
 `;
 
-const open = (spine: string[]) => {
+const open = (spine: string[], config: { flow?: string } = {}) => {
   const book = sectionKindsBook(spine);
-  return w.run<number>(OPEN, book.entries, book.png);
+  return w.run<number>(OPEN, book.entries, book.png, config);
 };
 
 describeWith(webkitRequirements(), 'SVG sections and markup errors in WebKit', () => {
@@ -48,15 +48,22 @@ describeWith(webkitRequirements(), 'SVG sections and markup errors in WebKit', (
   }, 120_000);
   afterAll(async () => w?.close());
 
-  it('opens a book whose only section is a drawing, on one page, with a position, its text and search hits', async () => {
-    expect(await open(DRAWING_ALONE)).toBe(0);
-    const r = await w.run<{
-      drawing: { width: number; height: number; pageHeight: number; image: string };
-      cfi: string | undefined;
-      atCfi: string;
-      text: string[];
-      hits: { cfi: string; named: string }[];
-    }>(`
+  // Paginated, the drawing fits a page; scrolled, it takes the column's
+  // width, as the paginator lets any image do there.
+  it.each([
+    ['paginated', true],
+    ['scrolled', false],
+  ])(
+    'opens a book whose only section is a drawing, %s, with a position, its text and search hits',
+    async (flow, fitsPage) => {
+      expect(await open(DRAWING_ALONE, { flow })).toBe(0);
+      const r = await w.run<{
+        drawing: { width: number; height: number; pageHeight: number; image: string };
+        cfi: string | undefined;
+        atCfi: string;
+        text: string[];
+        hits: { cfi: string; named: string }[];
+      }>(`
       const relocated = nextEvent(kinds.book, 'relocate');
       const { doc } = await kinds.show(0);
       const { cfi } = await relocated;
@@ -70,15 +77,16 @@ describeWith(webkitRequirements(), 'SVG sections and markup errors in WebKit', (
         text: await kinds.text(),
         hits: hits.map((h) => ({ cfi: h.cfi, named: kinds.named(h.cfi, doc) })),
       };`);
-    expect(r.drawing.width).toBeGreaterThan(100);
-    expect(r.drawing.height).toBeGreaterThan(100);
-    expect(r.drawing.height).toBeLessThanOrEqual(r.drawing.pageHeight);
-    expect(r.drawing.image.startsWith('blob:')).toBe(true);
-    expect(r.cfi).toMatch(/^epubcfi\(\/6\/2!/);
-    expect(r.atCfi).toContain('A drawing');
-    expect(r.text).toEqual([DRAWN_WORDS.join('\n')]);
-    expect(r.hits).toEqual([{ cfi: expect.stringMatching(/^epubcfi\(\/6\/2!/), named: 'second' }]);
-  });
+      expect(r.drawing.width).toBeGreaterThan(100);
+      expect(r.drawing.height).toBeGreaterThan(100);
+      if (fitsPage) expect(r.drawing.height).toBeLessThanOrEqual(r.drawing.pageHeight);
+      expect(r.drawing.image.startsWith('blob:')).toBe(true);
+      expect(r.cfi).toMatch(/^epubcfi\(\/6\/2!/);
+      expect(r.atCfi).toContain('A drawing');
+      expect(r.text).toEqual([DRAWN_WORDS.join('\n')]);
+      expect(r.hits).toEqual([{ cfi: expect.stringMatching(/^epubcfi\(\/6\/2!/), named: 'second' }]);
+    },
+  );
 
   it('shows a drawing of a fixed-layout book as it is, sized by its viewBox', async () => {
     const book = sectionKindsBook(DRAWING_ALONE, { fixedLayout: true });
