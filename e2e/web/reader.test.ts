@@ -180,6 +180,39 @@ describe('reading screen', () => {
     expect(errors).toEqual([]);
   });
 
+  it('keeps the keys once the reader clicks into the text, where a middle tap hides and shows the bars', async () => {
+    await openReader(page, `${server.origin}/reader?book=${hash}&frac=0.05`);
+    const main = await page.locator('main').boundingBox();
+    if (!main) throw new Error('no page area');
+    const middle = { x: main.x + main.width / 2, y: main.y + main.height / 2 };
+    const header = page.locator('header');
+    await page.mouse.click(middle.x, middle.y);
+    await eventually(() => header.evaluate((el) => getComputedStyle(el).opacity), '0');
+    await page.mouse.click(middle.x, middle.y);
+    await eventually(() => header.evaluate((el) => getComputedStyle(el).opacity), '1');
+
+    // The clicks left the focus in the book's own document: the app's window
+    // never sees the key, and the page turns all the same.
+    await page.evaluate(() => {
+      const seen = { keys: 0 };
+      Object.assign(globalThis, { seenByWindow: seen });
+      window.addEventListener('keydown', () => seen.keys++);
+    });
+    const start = await shown(page);
+    const moved = await pressAndMove(page, 'PageDown');
+    expect(Number(moved.percent)).toBeGreaterThan(Number(start.percent));
+    expect(
+      await page.evaluate(() => (globalThis as unknown as { seenByWindow: { keys: number } }).seenByWindow.keys),
+    ).toBe(0);
+
+    // The progress bar takes its own keys.
+    await page.getByRole('slider', { name: 'Reading progress' }).focus();
+    await page.keyboard.press('End');
+    await eventually(async () => (await shown(page)).chapter, 'Chapter Three');
+    await page.keyboard.press('Home');
+    await eventually(async () => (await shown(page)).percent, '0');
+  });
+
   it('saves the position on leaving, even right after a turn, and opens there again', async () => {
     await openReader(page, `${server.origin}/reader?book=${hash}`);
     await pressAndMove(page, 'ArrowRight');
@@ -240,6 +273,20 @@ describe('reading screen', () => {
 
     await page.goto(`${server.origin}/reader`);
     await page.waitForURL(`${server.origin}/library`);
+  });
+
+  it('floats the contents over the page in a narrow window and closes them after a jump', async () => {
+    await page.setViewportSize({ width: 700, height: 600 });
+    await openReader(page, `${server.origin}/reader?book=${hash}&frac=0`);
+    const contents = page.getByRole('navigation', { name: 'Contents' });
+    expect(await contents.count()).toBe(0);
+    await page.getByRole('button', { name: 'Toggle contents' }).click();
+    await contents.getByRole('button', { name: 'Chapter Two' }).click();
+    await eventually(async () => (await shown(page)).chapter, 'Chapter Two');
+    expect(await contents.count()).toBe(0);
+    await page.getByRole('button', { name: 'Toggle contents' }).click();
+    await page.keyboard.press('Escape');
+    await eventually(() => contents.count(), 0);
   });
 
   it('fits 800×600 and full HD, light and dark', async () => {
