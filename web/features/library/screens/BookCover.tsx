@@ -29,7 +29,6 @@ export function BookCover({ store, book, fit, small = false }: BookCoverProps) {
         className={`${styles.cover} ${fit === 'fit' ? styles.fit : styles.crop}`}
         src={src}
         alt=""
-        loading="lazy"
         decoding="async"
         draggable={false}
         data-ovra-cover="image"
