@@ -433,7 +433,7 @@ describe('start page', () => {
 
     const page = await open('/library');
     await eventually(() => outline(page).count(), 0);
-    await eventually(() => page.locator('header').count(), 1);
+    await eventually(() => page.getByRole('banner').count(), 1);
     await eventually(() => page.getByRole('heading', { level: 1, name: 'My Studio' }).count(), 1);
   });
 

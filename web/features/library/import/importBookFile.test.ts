@@ -158,11 +158,11 @@ describe('importBookFile', () => {
     });
   });
 
-  it('reports a storage failure by its message and keeps what was stored', async () => {
+  it('reports a storage failure by its message and leaves no file without its record', async () => {
     const store = openStore();
     const failing: LibraryStore = {
       ...store,
-      putBook: async () => {
+      putBookWithFile: async () => {
         throw new Error('Quota exceeded');
       },
     };
@@ -171,7 +171,9 @@ describe('importBookFile', () => {
       ok: false,
       message: 'Quota exceeded',
     });
-    expect(await store.getBookFile(await hashBlob(picked))).toBeDefined();
+    const hash = await hashBlob(picked);
+    expect(await store.getBookFile(hash)).toBeUndefined();
+    expect(await store.getBook(hash)).toBeUndefined();
   });
 
   it('imports an audio file as an audiobook of one file', async () => {

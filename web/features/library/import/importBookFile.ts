@@ -110,20 +110,26 @@ export async function importBookFile(
       if (kind) stored = await convertText(file, kind);
     }
     const hash = await hashBlob(stored);
-    await store.putBookFile(hash, stored);
-    if (!(await store.getBook(hash))) {
+    if (await store.getBook(hash)) {
+      await store.putBookFile(hash, stored);
+    } else {
       const details = await use.readDetails(stored);
       const meta = details.metadata ?? {};
       const now = use.now();
-      await store.putBook({
-        hash,
-        format: formatFromFilename(stored.name) ?? 'EPUB',
-        title: stripBookFileExtension(meta.title?.trim() ? meta.title : file.name),
-        ...bookMetaFields(meta),
-        createdAt: now,
-        updatedAt: now,
-        readingStatus: 'reading',
-      });
+      // Record and file together: a window closed mid-import must not leave
+      // a file the library cannot list, nor a record without its book.
+      await store.putBookWithFile(
+        {
+          hash,
+          format: formatFromFilename(stored.name) ?? 'EPUB',
+          title: stripBookFileExtension(meta.title?.trim() ? meta.title : file.name),
+          ...bookMetaFields(meta),
+          createdAt: now,
+          updatedAt: now,
+          readingStatus: 'reading',
+        },
+        stored,
+      );
       await storeCover(store, hash, details.cover, use.makeThumbnail);
       if (options.enrichOnline) void use.enrich(store, hash).catch(() => false);
     }

@@ -74,6 +74,8 @@ export interface LibraryStore {
 
   getBookFile(hash: string): Promise<Blob | undefined>;
   putBookFile(hash: string, file: Blob): Promise<void>;
+  /** A new book's record and file in one transaction: an import cut short leaves neither. */
+  putBookWithFile(record: BookRecord, file: Blob): Promise<void>;
   getBookCover(hash: string): Promise<Blob | undefined>;
   putBookCover(hash: string, cover: Blob): Promise<void>;
   /** A file of an imported audiobook, by its index from 0. */
@@ -254,6 +256,15 @@ export function createWebLibraryStore(options: LibraryStoreOptions = {}): Librar
 
     async putBookFile(hash, file) {
       return put(FILES_STORE, file, checkHash(hash));
+    },
+
+    async putBookWithFile(record, file) {
+      const resolved = resolveBookRecord(record) ?? notABookHash(record.hash);
+      return transact<void>([BOOKS_STORE, FILES_STORE], 'readwrite', (stores, finish) => {
+        stores[FILES_STORE].put(file, resolved.hash);
+        stores[BOOKS_STORE].put(resolved);
+        finish();
+      });
     },
 
     async getBookCover(hash) {
