@@ -1,4 +1,4 @@
-export { AUTO_LANG, normalizeLangCode } from './normalizeLangCode';
+export { AUTO_LANG, baseLanguage, engineLanguage, normalizeLangCode } from './normalizeLangCode';
 export {
   MAX_CACHED_LOCALE_TAGS,
   MAX_CACHED_SEGMENTERS,
@@ -9,4 +9,14 @@ export {
   type SentenceSegment,
   type WordToken,
 } from './segment';
+export { cleanSurface, isCountableSurface, vocabKey } from './wordKey';
+export { englishCandidates, lemmaCandidates } from './lemmaCandidates';
+export { koDeinflect } from './koDeinflect';
+export {
+  LANGUAGE_ENGINE_VERSION,
+  analyzeText,
+  type AnalyzeOptions,
+  type AnalyzedToken,
+  type TextAnalysis,
+} from './analyzeText';
 export { ISO_639_1_CODES } from './iso6391';

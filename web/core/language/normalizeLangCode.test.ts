@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeLangCode } from './normalizeLangCode';
+import { baseLanguage, engineLanguage, normalizeLangCode } from './normalizeLangCode';
 
 describe('normalizeLangCode', () => {
   it.each([
@@ -28,5 +28,20 @@ describe('normalizeLangCode', () => {
     ['hasOwnProperty', 'hasownproperty'],
   ])('%j gives %j', (tag, expected) => {
     expect(normalizeLangCode(tag)).toBe(expected);
+  });
+});
+
+describe('baseLanguage and engineLanguage', () => {
+  it.each([
+    ['zh-Hant', 'zh', 'zh-TW'],
+    ['zh', 'zh', 'zh-CN'],
+    ['pt_BR', 'pt', 'pt'],
+    ['iw', 'he', 'he'],
+    ['auto', 'auto', 'en'],
+    ['', '', 'en'],
+    [undefined, '', 'en'],
+  ])('%j has base %j and is analysed as %j', (tag, base, engine) => {
+    expect(baseLanguage(tag)).toBe(base);
+    expect(engineLanguage(tag)).toBe(engine);
   });
 });

@@ -29,3 +29,16 @@ export function normalizeLangCode(tag: string | null | undefined): string {
   // otherwise return members of Object.prototype instead of a string.
   return Object.hasOwn(LEGACY_PRIMARY, primary) ? (LEGACY_PRIMARY[primary] as string) : primary;
 }
+
+/** The primary subtag of the normalised code: "zh" for both Chinese codes, "" for none. */
+export function baseLanguage(tag: string | null | undefined): string {
+  const code = normalizeLangCode(tag);
+  const dash = code.indexOf('-');
+  return dash === -1 ? code : code.slice(0, dash);
+}
+
+/** The language a text is analysed under: the normalised code, English when there is none. */
+export function engineLanguage(tag: string | null | undefined): string {
+  const code = normalizeLangCode(tag);
+  return code === '' || code === AUTO_LANG ? 'en' : code;
+}
