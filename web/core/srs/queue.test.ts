@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SrsCard } from './card';
-import { buildReviewQueue, cardCounts, nextDayStart, spreadSiblings } from './queue';
+import { buildReviewQueue, cardCounts, firstByKey, nextDayStart, spreadSiblings } from './queue';
 import { days, reviewedCard, T0, testCard } from './testing';
 
 const NOW = T0 + days(30);
@@ -49,6 +49,23 @@ describe('review queue', () => {
       fresh('x2', 'x', T0),
     ];
     expect(ids(buildReviewQueue(cards, NOW))).toEqual(['a1', 'b1', 'a2', 'x1', 'x2']);
+  });
+
+  it('takes the first cards of a stable sort without sorting them all', () => {
+    let seed = 3;
+    const next = () => {
+      seed = (seed * 1_103_515_245 + 12_345) % 2_147_483_648;
+      return seed / 2_147_483_648;
+    };
+    for (const size of [0, 1, 5, 50, 400]) {
+      // Few distinct keys, so most items tie with others.
+      const items = Array.from({ length: size }, (_, i) => ({ i, key: Math.floor(next() * 8) }));
+      const sorted = [...items].sort((a, b) => a.key - b.key);
+      for (const limit of [0, 1, 3, 20, size, size + 1, -2, Number.NaN, Number.POSITIVE_INFINITY]) {
+        const expected = Number.isNaN(limit) ? [] : sorted.slice(0, Math.max(0, limit));
+        expect(firstByKey(items, (item) => item.key, limit)).toEqual(expected);
+      }
+    }
   });
 
   it.each([

@@ -45,13 +45,55 @@ export function buildReviewQueue<T extends QueueCard>(
     if (card.state === 'new') fresh.push(card);
     else if (card.due <= now) due.push(card);
   }
-  // Array sort is stable, so equal keys keep the input order.
-  due.sort((a, b) => a.due - b.due);
-  fresh.sort((a, b) => a.createdAt - b.createdAt);
   return [
-    ...spreadSiblings(due.slice(0, Math.max(0, limits.maxReviews))),
-    ...spreadSiblings(fresh.slice(0, Math.max(0, limits.newPerDay))),
+    ...spreadSiblings(firstByKey(due, (card) => card.due, limits.maxReviews)),
+    ...spreadSiblings(firstByKey(fresh, (card) => card.createdAt, limits.newPerDay)),
   ];
+}
+
+/**
+ * The `limit` items with the smallest keys, in key order, equal keys in
+ * input order: the same as a stable sort cut to `limit`, without sorting a
+ * deck of tens of thousands to take a session of a few hundred.
+ */
+export function firstByKey<T>(items: readonly T[], key: (item: T) => number, limit: number): T[] {
+  const count = Number.isNaN(limit) ? 0 : Math.min(items.length, Math.max(0, Math.floor(limit)));
+  if (count === 0) return [];
+  const keys = items.map(key);
+  // Ranks items by key, then by position, so the order is total and stable.
+  const before = (a: number, b: number) => (keys[a] as number) < (keys[b] as number) || (keys[a] === keys[b] && a < b);
+  // A max-heap of the positions of the best `count` items seen so far.
+  const heap: number[] = [];
+  const swap = (i: number, j: number) => {
+    const t = heap[i] as number;
+    heap[i] = heap[j] as number;
+    heap[j] = t;
+  };
+  for (let i = 0; i < items.length; i++) {
+    if (heap.length < count) {
+      heap.push(i);
+      for (let at = heap.length - 1; at > 0; ) {
+        const parent = (at - 1) >> 1;
+        if (!before(heap[parent] as number, heap[at] as number)) break;
+        swap(at, parent);
+        at = parent;
+      }
+    } else if (before(i, heap[0] as number)) {
+      heap[0] = i;
+      for (let at = 0; ; ) {
+        const left = 2 * at + 1;
+        const right = left + 1;
+        let largest = at;
+        if (left < count && before(heap[largest] as number, heap[left] as number)) largest = left;
+        if (right < count && before(heap[largest] as number, heap[right] as number)) largest = right;
+        if (largest === at) break;
+        swap(at, largest);
+        at = largest;
+      }
+    }
+  }
+  heap.sort((a, b) => (before(a, b) ? -1 : 1));
+  return heap.map((i) => items[i] as T);
 }
 
 /**
