@@ -8,6 +8,7 @@ import {
   resolveSearchChunk,
   resolveSearchIndexMeta,
 } from '../../../core/librarySearch';
+import { createDatabaseConnection, type DatabaseSchema } from '../../storage';
 
 export const SEARCH_DB_NAME = 'ovra-library-search';
 export const SEARCH_DB_VERSION = 1;
@@ -37,42 +38,18 @@ export interface LibrarySearchStoreOptions {
   indexedDB?: IDBFactory;
 }
 
-function openDatabase(factory: IDBFactory, onClosedByUpgrade: () => void): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let settled = false;
-    const request = factory.open(SEARCH_DB_NAME, SEARCH_DB_VERSION);
-    request.onupgradeneeded = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains(META_STORE)) db.createObjectStore(META_STORE, { keyPath: 'bookHash' });
-      if (!db.objectStoreNames.contains(CHUNKS_STORE)) {
-        db.createObjectStore(CHUNKS_STORE, { keyPath: 'key' }).createIndex(CHUNKS_BY_BOOK, 'bookHash');
-      }
-    };
-    request.onblocked = () => {
-      settled = true;
-      reject(new LibrarySearchStoreError(SEARCH_UPGRADE_BLOCKED_MESSAGE));
-    };
-    request.onerror = () => {
-      if (settled) return;
-      settled = true;
-      reject(request.error ?? new LibrarySearchStoreError('Ovra library-search database failed to open'));
-    };
-    request.onsuccess = () => {
-      const db = request.result;
-      // The caller already gave up on a blocked open; do not keep a stray connection.
-      if (settled) {
-        db.close();
-        return;
-      }
-      settled = true;
-      db.onversionchange = () => {
-        db.close();
-        onClosedByUpgrade();
-      };
-      resolve(db);
-    };
-  });
-}
+const SEARCH_SCHEMA: DatabaseSchema = {
+  name: SEARCH_DB_NAME,
+  version: SEARCH_DB_VERSION,
+  upgrade(db) {
+    if (!db.objectStoreNames.contains(META_STORE)) db.createObjectStore(META_STORE, { keyPath: 'bookHash' });
+    if (!db.objectStoreNames.contains(CHUNKS_STORE)) {
+      db.createObjectStore(CHUNKS_STORE, { keyPath: 'key' }).createIndex(CHUNKS_BY_BOOK, 'bookHash');
+    }
+  },
+  blocked: () => new LibrarySearchStoreError(SEARCH_UPGRADE_BLOCKED_MESSAGE),
+  failed: () => new LibrarySearchStoreError('Ovra library-search database failed to open'),
+};
 
 type StoreName = typeof META_STORE | typeof CHUNKS_STORE;
 
@@ -120,21 +97,8 @@ function resolvedList<T>(values: readonly unknown[], resolve: (value: unknown) =
 }
 
 export function createLibrarySearchStore(options: LibrarySearchStoreOptions = {}): LibrarySearchStore {
-  const factory = options.indexedDB ?? globalThis.indexedDB;
-  let pending: Promise<IDBDatabase> | null = null;
-  const database = () => {
-    if (!pending) {
-      const opening = openDatabase(factory, () => {
-        if (pending === opening) pending = null;
-      });
-      pending = opening;
-      // A failed open is tried again on the next use.
-      opening.catch(() => {
-        if (pending === opening) pending = null;
-      });
-    }
-    return pending;
-  };
+  const connection = createDatabaseConnection(options.indexedDB ?? globalThis.indexedDB, SEARCH_SCHEMA);
+  const database = () => connection.get();
 
   return {
     async getMeta(bookHash) {
@@ -193,12 +157,7 @@ export function createLibrarySearchStore(options: LibrarySearchStoreOptions = {}
     },
 
     close() {
-      const current = pending;
-      pending = null;
-      current?.then(
-        (db) => db.close(),
-        () => undefined,
-      );
+      connection.close();
     },
   };
 }

@@ -1,6 +1,7 @@
 // The library database: book records, book state records, book files and
 // covers. Opened lazily once per store object and closed when another window
 // upgrades it.
+import { createDatabaseConnection, type DatabaseConnection, type DatabaseSchema } from '../../storage';
 
 export const LIBRARY_DB_NAME = 'ovra';
 export const LIBRARY_DB_VERSION = 2;
@@ -18,12 +19,6 @@ export class LibraryDatabaseError extends Error {
   override name = 'LibraryDatabaseError';
 }
 
-export interface LibraryConnection {
-  /** The open database, opening it on first use. */
-  get(): Promise<IDBDatabase>;
-  close(): void;
-}
-
 function upgrade(db: IDBDatabase): void {
   // Version 1 knew the same stores; an upgrade only adds the ones missing.
   const existing = db.objectStoreNames;
@@ -33,62 +28,16 @@ function upgrade(db: IDBDatabase): void {
   if (!existing.contains(COVERS_STORE)) db.createObjectStore(COVERS_STORE);
 }
 
-function openDatabase(factory: IDBFactory, onClosedByUpgrade: () => void): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let settled = false;
-    const request = factory.open(LIBRARY_DB_NAME, LIBRARY_DB_VERSION);
-    request.onupgradeneeded = () => upgrade(request.result);
-    request.onblocked = () => {
-      settled = true;
-      reject(new LibraryDatabaseError(LIBRARY_UPGRADE_BLOCKED_MESSAGE));
-    };
-    request.onerror = () => {
-      if (settled) return;
-      settled = true;
-      reject(request.error ?? new LibraryDatabaseError('Ovra database failed to open'));
-    };
-    request.onsuccess = () => {
-      const db = request.result;
-      // The caller already gave up on a blocked open; do not keep a stray connection.
-      if (settled) {
-        db.close();
-        return;
-      }
-      settled = true;
-      db.onversionchange = () => {
-        db.close();
-        onClosedByUpgrade();
-      };
-      resolve(db);
-    };
-  });
-}
+export const LIBRARY_SCHEMA: DatabaseSchema = {
+  name: LIBRARY_DB_NAME,
+  version: LIBRARY_DB_VERSION,
+  upgrade,
+  blocked: () => new LibraryDatabaseError(LIBRARY_UPGRADE_BLOCKED_MESSAGE),
+  failed: () => new LibraryDatabaseError('Ovra database failed to open'),
+};
 
-export function createLibraryConnection(factory: IDBFactory): LibraryConnection {
-  let pending: Promise<IDBDatabase> | null = null;
-  return {
-    get() {
-      if (!pending) {
-        const opening = openDatabase(factory, () => {
-          if (pending === opening) pending = null;
-        });
-        pending = opening;
-        // A failed open is tried again on the next use.
-        opening.catch(() => {
-          if (pending === opening) pending = null;
-        });
-      }
-      return pending;
-    },
-    close() {
-      const current = pending;
-      pending = null;
-      current?.then(
-        (db) => db.close(),
-        () => undefined,
-      );
-    },
-  };
+export function createLibraryConnection(factory: IDBFactory): DatabaseConnection {
+  return createDatabaseConnection(factory, LIBRARY_SCHEMA);
 }
 
 type Stores = Record<LibraryStoreName, IDBObjectStore>;

@@ -1,5 +1,6 @@
 // The settings database: one key/value object store, opened lazily once per
 // page and closed when another window upgrades it.
+import { createDatabaseConnection, type DatabaseConnection, type DatabaseSchema } from '../../storage';
 
 export const SETTINGS_DB_NAME = 'ovra-settings';
 export const SETTINGS_DB_VERSION = 2;
@@ -16,73 +17,19 @@ export class SettingsDatabaseError extends Error {
 
 export const UPGRADE_BLOCKED_MESSAGE = 'Ovra settings database upgrade blocked by another tab';
 
-export interface SettingsConnection {
-  /** The open database, opening it on first use. */
-  get(): Promise<IDBDatabase>;
-  close(): void;
-}
+export const SETTINGS_SCHEMA: DatabaseSchema = {
+  name: SETTINGS_DB_NAME,
+  version: SETTINGS_DB_VERSION,
+  upgrade(db) {
+    // Version 1 had the same single store; nothing to convert.
+    if (!db.objectStoreNames.contains(KV_STORE)) db.createObjectStore(KV_STORE);
+  },
+  blocked: () => new SettingsDatabaseError(UPGRADE_BLOCKED_MESSAGE),
+  failed: () => new SettingsDatabaseError('Ovra settings database failed to open'),
+};
 
-function openDatabase(factory: IDBFactory, onClosedByUpgrade: () => void): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let settled = false;
-    const request = factory.open(SETTINGS_DB_NAME, SETTINGS_DB_VERSION);
-    request.onupgradeneeded = () => {
-      const db = request.result;
-      // Version 1 had the same single store; nothing to convert.
-      if (!db.objectStoreNames.contains(KV_STORE)) db.createObjectStore(KV_STORE);
-    };
-    request.onblocked = () => {
-      settled = true;
-      reject(new SettingsDatabaseError(UPGRADE_BLOCKED_MESSAGE));
-    };
-    request.onerror = () => {
-      if (settled) return;
-      settled = true;
-      reject(request.error ?? new SettingsDatabaseError('Ovra settings database failed to open'));
-    };
-    request.onsuccess = () => {
-      const db = request.result;
-      // The caller already gave up on a blocked open; do not keep a stray connection.
-      if (settled) {
-        db.close();
-        return;
-      }
-      settled = true;
-      db.onversionchange = () => {
-        db.close();
-        onClosedByUpgrade();
-      };
-      resolve(db);
-    };
-  });
-}
-
-export function createSettingsConnection(factory: IDBFactory): SettingsConnection {
-  let pending: Promise<IDBDatabase> | null = null;
-  const forget = () => {
-    pending = null;
-  };
-  return {
-    get() {
-      if (!pending) {
-        const opening = openDatabase(factory, forget);
-        pending = opening;
-        // A failed open is tried again on the next use.
-        opening.catch(() => {
-          if (pending === opening) pending = null;
-        });
-      }
-      return pending;
-    },
-    close() {
-      const current = pending;
-      pending = null;
-      current?.then(
-        (db) => db.close(),
-        () => undefined,
-      );
-    },
-  };
+export function createSettingsConnection(factory: IDBFactory): DatabaseConnection {
+  return createDatabaseConnection(factory, SETTINGS_SCHEMA);
 }
 
 /**
