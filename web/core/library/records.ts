@@ -141,6 +141,8 @@ export interface BookStateRecord {
   companionHash?: string;
   booknotes?: BookNote[];
   audiobook?: AudiobookRecord;
+  /** Word-state colouring is on for this book. */
+  vocabEnabled?: boolean;
 }
 
 /**

@@ -235,6 +235,7 @@ export function resolveBookStateRecord(value: unknown): BookStateRecord | undefi
         isBookHash(value.companionHash) && value.companionHash !== bookHash ? value.companionHash : undefined,
       booknotes: Array.isArray(value.booknotes) ? resolveList(value.booknotes, MAX_NOTES, resolveNote) : undefined,
       audiobook: resolveAudiobookRecord(value.audiobook),
+      vocabEnabled: typeof value.vocabEnabled === 'boolean' ? value.vocabEnabled : undefined,
     },
   );
 }

@@ -2,6 +2,8 @@
 // colouring, and their sync.
 export { loadPassiveCapture, usePassiveCapture } from './controllers/passiveCapture';
 export { notifyVocabChanged, onVocabChanged } from './controllers/vocabChanged';
+export { VocabController, type VocabControllerOptions } from './controllers/vocabController';
+export { useVocabColouring, type VocabColouring, type VocabColouringOptions } from './controllers/useVocabColouring';
 export { getVocabStore } from './stores/pageVocabStore';
 export {
   BY_LANG_INDEX,

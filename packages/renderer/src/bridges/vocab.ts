@@ -17,11 +17,18 @@ interface Entry {
   index: number;
   doc: Document;
   runs: Text[];
+  /** The ranges shown per state, by run, start and end, and the highlight holding them. */
+  shown: Map<string, { ranges: Map<string, Range>; highlight: HighlightLike }>;
+}
+
+interface HighlightLike {
+  add(range: Range): unknown;
+  delete(range: Range): unknown;
 }
 
 type HighlightWindow = Window & {
   CSS?: { highlights?: Map<string, unknown> };
-  Highlight?: new (...ranges: Range[]) => unknown;
+  Highlight?: new (...ranges: Range[]) => HighlightLike;
 };
 
 export class VocabColouring implements VocabBridge {
@@ -34,10 +41,11 @@ export class VocabColouring implements VocabBridge {
         const runs = textRuns(doc, VOCAB_RUNS);
         if (!runs.length) return null;
         addStyle(doc, VOCAB_STYLE_ID, VOCAB_CSS);
-        return { index, doc, runs };
+        return { index, doc, runs, shown: new Map() };
       },
       ready: ({ index, runs }) => this.callbacks.onSection?.(index, runsOf(runs)),
-      reset: ({ doc }) => {
+      reset: ({ doc, shown }) => {
+        shown.clear();
         const registry = (doc.defaultView as HighlightWindow | null)?.CSS?.highlights;
         for (const state of PAINTED_STATES) registry?.delete(VOCAB_HIGHLIGHT_PREFIX + state);
         removeStyle(doc, VOCAB_STYLE_ID);
@@ -52,31 +60,57 @@ export class VocabColouring implements VocabBridge {
     this.tracker.observe();
   }
 
+  /**
+   * Shows exactly `spans`. Ranges already shown are kept and only the
+   * difference goes into the highlights, so one word's change touches only
+   * its occurrences.
+   */
   paint(index: number, spans: readonly VocabSpan[]): void {
     const entry = this.tracker.entries.get(index);
     if (!entry) return;
     const win = entry.doc.defaultView as HighlightWindow | null;
     const registry = win?.CSS?.highlights;
-    if (!registry || !win?.Highlight) return;
-    const byState = new Map<string, Range[]>(PAINTED_STATES.map((s) => [s, []]));
+    const Highlight = win?.Highlight;
+    if (!registry || !Highlight) return;
+    const wanted = new Map<string, Map<string, VocabSpan>>(PAINTED_STATES.map((s) => [s, new Map()]));
     for (const span of Array.isArray(spans) ? spans : []) {
-      const list = byState.get(span?.state);
+      const group = wanted.get(span?.state);
       const node = entry.runs[span?.runIndex];
-      if (!list || !node?.isConnected) continue;
+      if (!group || !node?.isConnected) continue;
       if (!(span.start >= 0) || span.end > node.data.length || !(span.start < span.end)) continue;
-      try {
-        const range = entry.doc.createRange();
-        range.setStart(node, span.start);
-        range.setEnd(node, span.end);
-        list.push(range);
-      } catch {
-        // A range that cannot be built is skipped.
-      }
+      group.set(`${span.runIndex}:${span.start}:${span.end}`, span);
     }
-    for (const [state, ranges] of byState) {
+    for (const [state, group] of wanted) {
       const name = VOCAB_HIGHLIGHT_PREFIX + state;
-      if (ranges.length) registry.set(name, new win.Highlight(...ranges));
-      else registry.delete(name);
+      let shown = entry.shown.get(state);
+      if (shown && registry.get(name) !== shown.highlight) shown = undefined;
+      if (!shown) {
+        shown = { ranges: new Map(), highlight: new Highlight() };
+        entry.shown.set(state, shown);
+      }
+      for (const [key, range] of shown.ranges) {
+        // A run the page replaced (readings unwrapped, say) leaves its range stale.
+        if (group.has(key) && range.startContainer.isConnected) continue;
+        shown.highlight.delete(range);
+        shown.ranges.delete(key);
+      }
+      for (const [key, span] of group) {
+        if (shown.ranges.has(key)) continue;
+        try {
+          const range = entry.doc.createRange();
+          const node = entry.runs[span.runIndex] as Text;
+          range.setStart(node, span.start);
+          range.setEnd(node, span.end);
+          shown.highlight.add(range);
+          shown.ranges.set(key, range);
+        } catch {
+          // A range that cannot be built is skipped.
+        }
+      }
+      if (shown.ranges.size === 0) {
+        registry.delete(name);
+        entry.shown.delete(state);
+      } else if (registry.get(name) !== shown.highlight) registry.set(name, shown.highlight);
     }
   }
 

@@ -30,6 +30,8 @@ export interface OpenBook {
   dir: 'ltr' | 'rtl';
   isFixedLayout: boolean;
   sectionFractions: number[];
+  /** Word colouring was on when this book was last read. */
+  vocabEnabled: boolean;
 }
 
 export type ReaderSessionState =
@@ -142,6 +144,7 @@ export function useReaderSession(options: ReaderSessionOptions): ReaderSession {
           dir: opened.dir,
           isFixedLayout: opened.isFixedLayout,
           sectionFractions: opened.sectionFractions,
+          vocabEnabled: config?.vocabEnabled === true,
         },
       };
     };

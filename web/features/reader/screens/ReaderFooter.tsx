@@ -13,10 +13,20 @@ export interface ReaderFooterProps {
   ticks: readonly number[];
   /** Fixed-layout books have pages, not a stretch of text to seek in. */
   showBar: boolean;
+  /** How much of the chapter's text is known, while words are coloured. */
+  knownPercent?: number;
   onSeek(fraction: number): void;
 }
 
-export function ReaderFooter({ className, chapter, fraction, ticks, showBar, onSeek }: ReaderFooterProps) {
+export function ReaderFooter({
+  className,
+  chapter,
+  fraction,
+  ticks,
+  showBar,
+  knownPercent,
+  onSeek,
+}: ReaderFooterProps) {
   const text = useText();
   // While dragging, the bar shows where the reader would land.
   const [preview, setPreview] = useState<number | null>(null);
@@ -34,7 +44,15 @@ export function ReaderFooter({ className, chapter, fraction, ticks, showBar, onS
   return (
     <footer className={`${styles.footer} ${className ?? ''}`}>
       <span className={styles.chapter}>
-        <bdi>{chapter}</bdi>
+        {knownPercent === undefined ? (
+          <bdi>{chapter}</bdi>
+        ) : (
+          <span data-known-percent={knownPercent}>
+            {chapter
+              ? text('reader.knownWithLabel', { percent: knownPercent, label: chapter })
+              : text('reader.known', { percent: knownPercent })}
+          </span>
+        )}
       </span>
       {showBar && (
         <div

@@ -8,8 +8,10 @@ import { percentOf } from '../../../core/reader/progress';
 import type { ReaderParams } from '../../../core/reader/readerParams';
 import { readerThemeFor } from '../../../core/reader/readerThemes';
 import { currentTocEntry } from '../../../core/reader/tocEntries';
+import { nextTapState } from '../../../core/vocab';
 import { Icon, useText } from '../../../ui';
 import { useTheme } from '../../frame';
+import { useVocabColouring } from '../../learning';
 import { handlePageKey } from '../controllers/pageKeys';
 import type { ReaderDeps } from '../controllers/readerDeps';
 import { type ReaderFailure, useBookNavigation, useReaderSession } from '../controllers/useReaderSession';
@@ -56,16 +58,33 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
     return () => window.removeEventListener('keydown', onKeyDown);
   }, [book, dir, turn]);
 
+  // Language learning colours the words of reflowable books; the choice is kept per book.
+  const [vocabOn, setVocabOn] = useState(false);
+  useEffect(() => setVocabOn(book?.vocabEnabled ?? false), [book]);
+  const learning = book !== undefined && !book.isFixedLayout;
+  const vocab = useVocabColouring({ handle: book?.handle, enabled: learning && vocabOn });
+  const { controller: vocabController } = vocab;
+  const toggleVocab = useCallback(() => {
+    const next = !vocabOn;
+    setVocabOn(next);
+    void deps.store.updateConfig(params.book, { vocabEnabled: next }).then(deps.notifyLibraryChange, () => undefined);
+  }, [deps, params.book, vocabOn]);
+
   // A scrolled book turns by scrolling: no strips, and only a tap in the middle does something.
   const paginated = book ? book.isFixedLayout || book.handle.requestedFlow() !== 'scrolled' : false;
   useEffect(() => {
     if (!book) return;
     return book.handle.on('tap', (tap: TapRecord) => {
       if (tap.onInteractive) return;
+      // While words are coloured a tap is about the word under it, never a page turn.
+      if (vocabOn && vocabController) {
+        if (tap.text) void vocabController.setState(tap.text, nextTapState(vocabController.stateOf(tap.text)));
+        return;
+      }
       if (tap.zone === 'center') setToolbarsHidden((hidden) => !hidden);
       else if (paginated) void turn(turnForSide(tap.zone, dir));
     });
-  }, [book, dir, turn, paginated]);
+  }, [book, dir, turn, paginated, vocabOn, vocabController]);
 
   const current = book ? currentTocEntry(book.toc, relocation) : undefined;
   const fraction = relocation?.fraction ?? 0;
@@ -99,6 +118,7 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
         author={book?.author}
         contentsOpen={contentsOpen}
         onToggleContents={book ? () => setContentsOpen((open) => !open) : undefined}
+        learning={learning ? { on: vocabOn, onToggle: toggleVocab } : undefined}
       />
       <div className={styles.body}>
         {book && contentsOpen && (
@@ -129,6 +149,7 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
           fraction={fraction}
           ticks={book.sectionFractions}
           showBar={!book.isFixedLayout}
+          knownPercent={vocabOn ? vocab.stats?.percent : undefined}
           onSeek={goToFraction}
         />
       )}

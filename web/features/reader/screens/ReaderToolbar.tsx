@@ -12,6 +12,8 @@ export interface ReaderToolbarProps {
   contentsOpen: boolean;
   /** Absent until the book is open. */
   onToggleContents?: () => void;
+  /** The language-learning switch; absent for fixed-layout books. */
+  learning?: { on: boolean; onToggle: () => void };
 }
 
 export const CONTENTS_ID = 'reader-contents';
@@ -23,6 +25,7 @@ export function ReaderToolbar({
   author,
   contentsOpen,
   onToggleContents,
+  learning,
 }: ReaderToolbarProps) {
   const text = useText();
   return (
@@ -53,7 +56,19 @@ export function ReaderToolbar({
           </span>
         )}
       </h1>
-      {/* The search field, read-aloud, language-learning, view options and bookmark buttons join here, in that order. */}
+      {/* The search field and read-aloud join before language learning; view options and the bookmark after it. */}
+      {learning && (
+        <button
+          type="button"
+          className={styles.button}
+          aria-label={text('reader.languageLearning')}
+          title={text('reader.languageLearning')}
+          aria-pressed={learning.on}
+          onClick={learning.onToggle}
+        >
+          <Icon name="learn" size={20} />
+        </button>
+      )}
     </header>
   );
 }
