@@ -14,7 +14,7 @@ export class InflateError extends Error {
   }
 }
 
-const INPUT_SLICE = 16 * 1024;
+const INPUT_SLICE = 4 * 1024;
 
 function inflateWith(stream: Inflate | Unzlib, data: Uint8Array, maxSize: number): Uint8Array {
   const out = new Uint8Array(maxSize);
