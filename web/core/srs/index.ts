@@ -7,3 +7,5 @@ export * from './queue';
 export * from './review';
 export * from './sm2';
 export { normalizeScheduling } from '../settings';
+export * from './cloze';
+export * from './notes';

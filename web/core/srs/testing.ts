@@ -1,6 +1,7 @@
 // Card builders for tests of scheduling, queues and stores.
 import type { SrsCardType } from '../settings';
 import { createCard, MS_PER_DAY, type SrsCard } from './card';
+import type { SrsNote } from './notes';
 
 export const T0 = Date.UTC(2026, 0, 5, 12, 0, 0);
 export const days = (n: number): number => n * MS_PER_DAY;
@@ -22,4 +23,19 @@ export function reviewedCard(overrides: Partial<SrsCard> = {}): SrsCard {
     reps: 3,
     ...overrides,
   });
+}
+
+export const BOOK = 'a'.repeat(64);
+
+/** A note for "cat" with a primary sentence that holds it. */
+export function testNote(overrides: Partial<SrsNote> = {}): SrsNote {
+  return {
+    id: 'n1',
+    lang: 'en',
+    headword: 'cat',
+    sentence: 'The cat sat.',
+    createdAt: T0,
+    dedupKey: 'en cat',
+    ...overrides,
+  };
 }
