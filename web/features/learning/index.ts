@@ -1,5 +1,6 @@
 // The learning feature: word states and their store, the reader's word
-// colouring, and their sync.
+// colouring, and their sync; the review store of notes and cards, and mining
+// words into it.
 export { loadPassiveCapture, usePassiveCapture } from './controllers/passiveCapture';
 export { notifyVocabChanged, onVocabChanged } from './controllers/vocabChanged';
 export { VocabController, type VocabControllerOptions } from './controllers/vocabController';
@@ -24,3 +25,25 @@ export {
   vocabReplicaId,
   type VocabSyncAdapterOptions,
 } from './sync/vocabSyncAdapter';
+export {
+  buildMinedNote,
+  MineError,
+  type MineButtonState,
+  type MineInput,
+  mineButtonState,
+  mineButtonStateFor,
+  mineKeyFor,
+  mineWord,
+} from './controllers/mineWord';
+export { SRS_DB_NAME, SRS_DB_VERSION, SRS_UPGRADE_BLOCKED_MESSAGE, SrsDatabaseError } from './stores/srsDatabase';
+export {
+  AUDIO_KINDS,
+  type AudioClip,
+  type AudioKind,
+  createSrsStore,
+  MAX_AUDIO_BYTES,
+  type MinedResult,
+  mergeSyncedNote,
+  SrsAudioRejectedError,
+  type SrsStore,
+} from './stores/srsStore';
