@@ -4,8 +4,10 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 
 // The layers of the web app and what each may import. A feature is reached
-// only through its index; the shared ui folder, core and i18n know no
-// feature. Tests may look inside what they test, so only sources count.
+// only through its index, and the app's entry, which runs before the rest of
+// the app has loaded, also through a feature's small startup module; the
+// shared ui folder, core and i18n know no feature. Tests may look inside what
+// they test, so only sources count.
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url));
 
@@ -19,6 +21,8 @@ function sourceFiles(dir: string): string[] {
 
 const IMPORT = /\b(?:import|export)\b[^'"]*?\bfrom\s+'(\.[^']+)'|\bimport\(\s*'(\.[^']+)'\s*\)/g;
 
+const ENTRY = join('app', 'main.tsx');
+
 // Where a path sits: ['features', 'frame', 'screens', ...] relative to web/.
 function place(path: string): string[] {
   return relative(webRoot, path).split(sep);
@@ -31,7 +35,10 @@ function boundaryProblem(file: string, target: string): string | undefined {
   if (targetLayer !== 'features') return undefined;
   if (layer === 'ui' || layer === 'core' || layer === 'i18n') return `${layer} imports the ${targetFeature} feature`;
   if (layer === 'features' && feature === targetFeature) return undefined;
-  const door = inside.length === 0 || (inside.length === 1 && /^index\.tsx?$/.test(inside[0] ?? ''));
+  const door =
+    inside.length === 0 ||
+    (inside.length === 1 && /^index\.tsx?$/.test(inside[0] ?? '')) ||
+    (relative(webRoot, file) === ENTRY && inside.length === 1 && /^startup(\.ts)?$/.test(inside[0] ?? ''));
   return door ? undefined : `reaches inside the ${targetFeature} feature`;
 }
 
@@ -42,6 +49,8 @@ describe('boundaries', () => {
     ['features/applock/screens/AppLock.tsx', 'features/frame/screens/BrandMark', 'reaches inside the frame feature'],
     ['app/App.tsx', 'features/frame/index.ts', undefined],
     ['app/App.tsx', 'features/applock/stores/pinStore', 'reaches inside the applock feature'],
+    ['app/main.tsx', 'features/library/startup.ts', undefined],
+    ['app/App.tsx', 'features/library/startup.ts', 'reaches inside the library feature'],
     ['ui/Icon.tsx', 'features/frame', 'ui imports the frame feature'],
     ['i18n/I18nProvider.tsx', 'features/settings', 'i18n imports the settings feature'],
     ['core/routes/routes.ts', 'i18n/messageKey', undefined],

@@ -1,6 +1,12 @@
 // The library pages with 2,000 books in the store, in the browser build under
 // headless Chromium: from navigation to the first screen of covers painted
 // (every cover slot in the window holds its decoded thumbnail).
+//
+// What it times: a full page load at 1920x1080 served by the tests' static
+// file server on loopback (its response time included), the app's start-up,
+// the database reads, React's render and the covers' decoding. What it does
+// not time: the desktop host and WebKitGTK, a cold disk cache, or a move
+// between pages inside the running app, which skips the start-up.
 
 import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';

@@ -1,5 +1,7 @@
-// The library's books and which of them are paired, loaded on mount and again
-// on every library change.
+// The library's books and, for views that mark them, which of them are
+// paired; loaded on mount and again on every library change. The books are
+// shown as soon as they are read: the pairing marks need every book state
+// record, a larger read that only adds marks and never holds the list back.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { BookRecord } from '../../../core/library';
 import type { LibraryStore } from '../stores/libraryStore';
@@ -7,17 +9,19 @@ import { useLibraryChange } from './libraryChange';
 
 export interface LibraryBooks {
   books: BookRecord[];
-  /** Hashes of books with a paired ebook or audiobook. */
+  /** Hashes of books with a paired ebook or audiobook; empty unless asked for. */
   paired: ReadonlySet<string>;
   loaded: boolean;
   error: string | null;
   reload: () => void;
 }
 
-export function useLibraryBooks(store: LibraryStore): LibraryBooks {
+const NONE: ReadonlySet<string> = new Set();
+
+export function useLibraryBooks(store: LibraryStore, { withPairs = false } = {}): LibraryBooks {
   const [state, setState] = useState<Omit<LibraryBooks, 'reload'>>({
     books: [],
-    paired: new Set(),
+    paired: NONE,
     loaded: false,
     error: null,
   });
@@ -26,14 +30,13 @@ export function useLibraryBooks(store: LibraryStore): LibraryBooks {
 
   const reload = useCallback(() => {
     const current = ++generation.current;
-    Promise.all([store.listBooks(), store.listConfigs()]).then(
-      ([books, configs]) => {
-        if (current !== generation.current) return;
-        const paired = new Set(configs.filter((config) => config.companionHash).map((config) => config.bookHash));
-        setState({ books, paired, loaded: true, error: null });
+    const latest = () => current === generation.current;
+    store.listBooks().then(
+      (books) => {
+        if (latest()) setState((previous) => ({ ...previous, books, loaded: true, error: null }));
       },
       (error: unknown) => {
-        if (current !== generation.current) return;
+        if (!latest()) return;
         setState((previous) => ({
           ...previous,
           loaded: true,
@@ -41,7 +44,17 @@ export function useLibraryBooks(store: LibraryStore): LibraryBooks {
         }));
       },
     );
-  }, [store]);
+    if (!withPairs) return;
+    store.listConfigs().then(
+      (configs) => {
+        if (!latest()) return;
+        const paired = new Set(configs.filter((config) => config.companionHash).map((config) => config.bookHash));
+        setState((previous) => ({ ...previous, paired }));
+      },
+      // Without the state records the books are shown unmarked.
+      () => undefined,
+    );
+  }, [store, withPairs]);
 
   useEffect(() => {
     reload();

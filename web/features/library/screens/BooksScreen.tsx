@@ -36,7 +36,7 @@ const NO_READY = () => Promise.resolve();
 export function BooksScreen({ deps }: { deps: LibraryScreenDeps }) {
   const text = useText();
   const { store, lists } = deps;
-  const library = useLibraryBooks(store);
+  const library = useLibraryBooks(store, { withPairs: true });
   const [view, setView] = useSyncedSetting(
     'libraryView',
     deps.settings ? { store: deps.settings, ready: NO_READY } : {},

@@ -108,6 +108,27 @@ describe('book records', () => {
     expect(await store.getBook(A2)).toBeUndefined();
   });
 
+  it('takes over a read already under way on its first listing only, resolving it, and reads afresh after a failed one', async () => {
+    const factory = new IDBFactory();
+    const stale = [book(B, { updatedAt: 1 }), { hash: 'not a hash' }, book(A, { updatedAt: 2, deletedAt: 3 })];
+    const store = createWebLibraryStore({
+      indexedDB: factory,
+      storage: { persist: async () => true },
+      earlyBooks: () => Promise.resolve(stale),
+    });
+    await store.putBook(book(A, { updatedAt: 5 }));
+    // The early read was taken before the write: the first listing shows what it read, resolved.
+    expect((await store.listBooks()).map((b) => b.hash)).toEqual([B]);
+    expect((await store.listBooks()).map((b) => b.hash)).toEqual([A]);
+
+    const failing = createWebLibraryStore({
+      indexedDB: factory,
+      storage: { persist: async () => true },
+      earlyBooks: () => Promise.reject(new Error('the early read failed')),
+    });
+    expect((await failing.listBooks()).map((b) => b.hash)).toEqual([A]);
+  });
+
   it('resolves what it reads: wrong types are dropped and unknown formats open as EPUB', async () => {
     const factory = new IDBFactory();
     await rawPut(factory, 'books', {

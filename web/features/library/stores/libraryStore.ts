@@ -26,6 +26,7 @@ import {
   readKey,
   runTransaction,
 } from './libraryDatabase';
+import type { DatabaseConnection } from '../../storage';
 
 /** A patch, or a function given the current record inside the write that returns one (or nothing to change nothing). */
 export type BookUpdate = BookPatch | ((current: BookRecord | undefined) => BookPatch | undefined);
@@ -94,6 +95,13 @@ export interface LibraryStore {
 
 export interface LibraryStoreOptions {
   indexedDB?: IDBFactory;
+  /** A connection shared with others of the page; one of its own over `indexedDB` by default. */
+  connection?: DatabaseConnection;
+  /**
+   * A read of the stored book records already under way, taken over by the
+   * first listing (a later listing reads afresh). A failed read is retried.
+   */
+  earlyBooks?: () => Promise<unknown[]> | undefined;
   /** Asked once per store for persistent storage; `navigator.storage` by default. */
   storage?: { persist(): Promise<boolean> };
   now?: () => number;
@@ -125,17 +133,21 @@ function resolveLive(value: unknown): BookRecord | undefined {
 }
 
 export function createWebLibraryStore(options: LibraryStoreOptions = {}): LibraryStore {
-  const connection = createLibraryConnection(options.indexedDB ?? globalThis.indexedDB);
+  const connection = options.connection ?? createLibraryConnection(options.indexedDB ?? globalThis.indexedDB);
+  let earlyBooks = options.earlyBooks;
   const now = options.now ?? Date.now;
   let persistAsked = false;
 
+  function askPersistence(): void {
+    if (persistAsked) return;
+    persistAsked = true;
+    const storage = options.storage ?? (typeof navigator === 'undefined' ? undefined : navigator.storage);
+    // Persistence is a wish, not a requirement: a refusal or a missing API changes nothing.
+    storage?.persist?.().catch(() => undefined);
+  }
+
   async function open(): Promise<IDBDatabase> {
-    if (!persistAsked) {
-      persistAsked = true;
-      const storage = options.storage ?? (typeof navigator === 'undefined' ? undefined : navigator.storage);
-      // Persistence is a wish, not a requirement: a refusal or a missing API changes nothing.
-      storage?.persist?.().catch(() => undefined);
-    }
+    askPersistence();
     return connection.get();
   }
 
@@ -167,7 +179,11 @@ export function createWebLibraryStore(options: LibraryStoreOptions = {}): Librar
 
   return {
     async listBooks() {
-      const books = (await getAll(BOOKS_STORE)).flatMap((value) => resolveLive(value) ?? []);
+      askPersistence();
+      const early = earlyBooks?.();
+      earlyBooks = undefined;
+      const stored = (early && (await early.catch(() => undefined))) ?? (await getAll(BOOKS_STORE));
+      const books = stored.flatMap((value) => resolveLive(value) ?? []);
       return books.sort((a, b) => b.updatedAt - a.updatedAt);
     },
 
