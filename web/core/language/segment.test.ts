@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { UNSPACED_SEGMENTATION_CASES } from './testing/segmentationCases';
 import {
   MAX_CACHED_LOCALE_TAGS,
   segmentSentences,
@@ -42,6 +43,15 @@ describe('segmentWords', () => {
   ])('segments %s', (_label, text, lang, expected) => {
     expect(surfaces(text, lang)).toEqual(expected);
   });
+});
+
+describe('segmentWords in unspaced scripts', () => {
+  it.each(UNSPACED_SEGMENTATION_CASES.map((c) => [c.lang, c.text, c.words] as const))(
+    'splits %s %s into dictionary words',
+    (lang, text, words) => {
+      expect(surfaces(text, lang)).toEqual(words);
+    },
+  );
 });
 
 describe('segmentSentences', () => {
