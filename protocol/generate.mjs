@@ -97,6 +97,22 @@ export function readProtocol(file = PROTOCOL_FILE) {
     'the command identifiers',
   );
 
+  const bookFileTypes = Object.entries(raw.bookFileTypes ?? {}).map(([extension, mimeTypes]) => {
+    if (!/^[a-z0-9]+$/.test(extension)) fail(`bookFileTypes: ${extension} is not a plain extension`);
+    if (!Array.isArray(mimeTypes) || mimeTypes.length === 0) fail(`bookFileTypes.${extension} must list media types`);
+    for (const type of mimeTypes) {
+      if (!/^[a-z]+\/[a-z0-9.+-]+$/.test(type)) fail(`bookFileTypes.${extension} has an invalid media type ${type}`);
+    }
+    return { extension, mimeTypes };
+  });
+  if (bookFileTypes.length === 0) fail('bookFileTypes must list the book files');
+
+  const launchFileProblems = raw.launchFileProblems;
+  if (!Array.isArray(launchFileProblems) || launchFileProblems.length === 0) fail('launchFileProblems must be a list');
+  for (const problem of launchFileProblems)
+    if (!NAME.test(problem)) fail(`launch problem ${problem} is not snake_case`);
+  unique(launchFileProblems, 'launchFileProblems');
+
   const channel = raw.byteChannel ?? {};
   const defaults = raw.buildSettingDefaults ?? {};
   for (const [key, value] of Object.entries(defaults)) {
@@ -124,6 +140,8 @@ export function readProtocol(file = PROTOCOL_FILE) {
       missing: byte(channel.missing, 'byteChannel.missing'),
     },
     commands,
+    bookFileTypes,
+    launchFileProblems,
     buildSettingDefaults: defaults,
   };
 }
@@ -196,6 +214,27 @@ ${cppRecord(p.bridge.fields).join('\n')}
 namespace event {
 ${cppRecord(p.events).join('\n')}
 }  // namespace event
+
+// The files the library imports, by extension, with the media types the
+// desktop knows them by.
+struct BookFileType {
+  std::string_view extension;
+  std::span<const std::string_view> mime_types;
+};
+${p.bookFileTypes.map((type, i) => `inline constexpr std::string_view kBookFileMimeTypes${i}[] = {${type.mimeTypes.map(cppString).join(', ')}};`).join('\n')}
+inline constexpr BookFileType kBookFileTypes[] = {
+${p.bookFileTypes.map((type, i) => `    {${cppString(type.extension)}, kBookFileMimeTypes${i}},`).join('\n')}
+};
+
+// Why a file named on the command line is not offered to the page.
+enum class LaunchFileProblem {
+${p.launchFileProblems.map((problem) => `  ${pascalName(problem)},`).join('\n')}
+};
+
+// The names sent to the page, indexed by LaunchFileProblem.
+inline constexpr std::array<std::string_view, ${p.launchFileProblems.length}> kLaunchFileProblemNames = {
+${p.launchFileProblems.map((problem) => `    ${cppString(problem)},`).join('\n')}
+};
 
 enum class ErrorCode {
 ${p.errorCodes.map((code) => `  ${pascalName(code)},`).join('\n')}
@@ -295,6 +334,16 @@ export const BRIDGE_FIELDS = ${tsRecord(p.bridge.fields)} as const;
 
 // Events the host emits to the page.
 export const HOST_EVENTS = ${tsRecord(p.events)} as const;
+
+// The files the library imports, by extension, with the media types the
+// desktop knows them by.
+export const BOOK_FILE_TYPES = {
+${p.bookFileTypes.map((type) => `  ${type.extension}: [${type.mimeTypes.map(ts).join(', ')}],`).join('\n')}
+} as const;
+
+// Why a file named on the command line is not offered to the page.
+export const LAUNCH_FILE_PROBLEMS = [${p.launchFileProblems.map(ts).join(', ')}] as const;
+export type LaunchFileProblem = (typeof LAUNCH_FILE_PROBLEMS)[number];
 
 export const HOST_ERROR_CODES = ${tsRecord(Object.fromEntries(p.errorCodes.map((code) => [camelName(code), code])))} as const;
 export type HostErrorCode = (typeof HOST_ERROR_CODES)[keyof typeof HOST_ERROR_CODES];

@@ -157,6 +157,7 @@ describe('reading screen', () => {
   it('opens the book, turns pages by keys and strips, and jumps through the contents', async () => {
     await openReader(page, `${server.origin}/reader?book=${hash}`);
     await expect(page.getByRole('heading', { level: 1 }).textContent()).resolves.toContain('The Mill Book');
+    await eventually(() => page.title(), 'The Mill Book');
     const start = await shown(page);
 
     const forward = await pressAndMove(page, 'ArrowRight');
@@ -204,6 +205,13 @@ describe('reading screen', () => {
     expect(
       await page.evaluate(() => (globalThis as unknown as { seenByWindow: { keys: number } }).seenByWindow.keys),
     ).toBe(0);
+
+    // F11 from inside the text puts the window in full screen, and takes it out again.
+    const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.press('F11');
+    await eventually(fullScreen, true);
+    await page.keyboard.press('F11');
+    await eventually(fullScreen, false);
 
     // The progress bar takes its own keys.
     await page.getByRole('slider', { name: 'Reading progress' }).focus();

@@ -3,6 +3,7 @@ import { BrowserRouter, Route, Routes, StaticRouter } from 'react-router';
 import { AppLock } from '../features/applock';
 import { ThemeProvider, WelcomeOverlay } from '../features/frame';
 import { KeyboardProvider, ReaderCommandsProvider } from '../features/keyboard';
+import { LaunchFiles, pageLaunchDeps } from '../features/launch';
 import { ModuleSettingsProvider } from '../features/modules';
 import { ROUTE_PATHS } from '../core/routes/routes';
 import { I18nProvider } from '../i18n';
@@ -54,6 +55,8 @@ export function App({ location, win }: AppProps = {}) {
                       <Route path="*" element={<NotFoundPage />} />
                     </Routes>
                     <WelcomeOverlay />
+                    {/* Opened once unlocked: a locked app shows no book. */}
+                    <LaunchFiles deps={pageLaunchDeps()} />
                   </AppLock>
                 </KeyboardProvider>
               </ReaderCommandsProvider>

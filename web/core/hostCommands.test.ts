@@ -76,6 +76,24 @@ describe('resolveHostResult', () => {
     expect(() => resolveHostResult('plugin:archive|open', { entries: [] })).toThrow(HostReplyError);
   });
 
+  it('keeps the launch files the host can have sent, and nothing that could name a path', () => {
+    const raw = [
+      { token: 'a1b2', name: 'book.epub', size: 10 },
+      { name: 'gone.epub', problem: 'missing' },
+      { name: 'x.epub', problem: 'on_fire' },
+      { token: '../etc/passwd', name: 'x.epub', size: 1 },
+      { token: 'c3', name: 'x.epub', size: -1 },
+      { token: 'c4', name: '', size: 1 },
+      { path: '/etc/passwd', name: 'passwd' },
+      'junk',
+    ];
+    expect(resolveHostResult('plugin:launch|take_files', raw)).toEqual([
+      { token: 'a1b2', name: 'book.epub', size: 10 },
+      { name: 'gone.epub', problem: 'missing' },
+    ]);
+    expect(resolveHostResult('plugin:launch|take_files', null)).toEqual([]);
+  });
+
   it('knows only declared command names', () => {
     expect(isHostCommandName('plugin:store|save')).toBe(true);
     expect(isHostCommandName('plugin:fs|read_file')).toBe(false);

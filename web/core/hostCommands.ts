@@ -11,6 +11,8 @@ import {
   HostCommand as C,
   type HostArgKind,
   type HostCommandName,
+  LAUNCH_FILE_PROBLEMS,
+  type LaunchFileProblem,
 } from './hostProtocol.generated';
 
 export { BODY_END_FLAG, HostCommand, type HostCommandName } from './hostProtocol.generated';
@@ -62,6 +64,12 @@ export interface ArchiveListing {
   entries: ArchiveEntry[];
 }
 
+// A book file named on the command line: a token to read its bytes with, or
+// why it cannot be opened. Never a path: the page cannot name files itself.
+export type LaunchFile = { token: string; name: string; size: number } | { name: string; problem: LaunchFileProblem };
+
+export type { LaunchFileProblem } from './hostProtocol.generated';
+
 type StoreKeyArgs = { rid: number; key: string };
 type RidArgs = { rid: number };
 
@@ -105,6 +113,9 @@ interface HostCommandTypes {
   [C.ArchiveOpen]: { args: { upload: string }; result: ArchiveListing };
   [C.ArchiveRead]: { args: { rid: number; index: number }; result: BlobRef };
   [C.ArchiveClose]: { args: RidArgs; result: void };
+
+  [C.LaunchTakeFiles]: { args: Record<string, never>; result: LaunchFile[] };
+  [C.LaunchReadFile]: { args: { token: string }; result: BlobRef };
 }
 
 // Indexing by the protocol's names: a command the protocol lists but
@@ -149,6 +160,10 @@ void argumentsMatchTheProtocol;
 // The event the host emits with a list of URL strings whenever deep links
 // arrive while the app runs.
 export const DEEP_LINK_EVENT = HOST_EVENTS.deepLink;
+
+// The event, without a payload, telling that book files named on a later
+// start wait to be taken.
+export const LAUNCH_FILES_EVENT = HOST_EVENTS.launchFiles;
 
 // A result that does not have the promised shape.
 export class HostReplyError extends Error {
@@ -250,6 +265,32 @@ function resolveArchiveListing(raw: unknown, cmd: string): ArchiveListing {
   return { rid: resolveRid(raw.rid, cmd), encrypted: raw.encrypted === true, entries };
 }
 
+// More than the host hands over at once; a file name longer than any
+// file system allows is not one.
+const MAX_LAUNCH_FILES = 64;
+const MAX_FILE_NAME_LENGTH = 1024;
+
+function resolveLaunchFile(raw: unknown): LaunchFile | null {
+  if (!isRecord(raw)) return null;
+  const { name, token, size, problem } = raw;
+  if (typeof name !== 'string' || name === '' || name.length > MAX_FILE_NAME_LENGTH) return null;
+  if (typeof problem === 'string') {
+    return (LAUNCH_FILE_PROBLEMS as readonly string[]).includes(problem)
+      ? { name, problem: problem as LaunchFileProblem }
+      : null;
+  }
+  if (typeof token !== 'string' || !/^[A-Za-z0-9]{1,128}$/.test(token)) return null;
+  if (typeof size !== 'number' || !Number.isSafeInteger(size) || size < 0) return null;
+  return { token, name, size };
+}
+
+function resolveLaunchFiles(raw: unknown): LaunchFile[] {
+  return list(raw)
+    .slice(0, MAX_LAUNCH_FILES)
+    .map(resolveLaunchFile)
+    .filter((file): file is LaunchFile => file !== null);
+}
+
 const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
   [C.HttpFetch]: resolveRid,
   [C.HttpFetchSend]: resolveFetchSend,
@@ -303,6 +344,9 @@ const RESOLVERS: { [Name in HostCommandName]: Resolver<Name> } = {
   [C.ArchiveOpen]: resolveArchiveListing,
   [C.ArchiveRead]: resolveBlobRef,
   [C.ArchiveClose]: nothing,
+
+  [C.LaunchTakeFiles]: resolveLaunchFiles,
+  [C.LaunchReadFile]: resolveBlobRef,
 };
 
 export function isHostCommandName(name: string): name is HostCommandName {

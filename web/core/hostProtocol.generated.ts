@@ -46,7 +46,39 @@ export const BRIDGE_FIELDS = {
 // Events the host emits to the page.
 export const HOST_EVENTS = {
   deepLink: 'deep-link://new-url',
+  launchFiles: 'launch://files',
 } as const;
+
+// The files the library imports, by extension, with the media types the
+// desktop knows them by.
+export const BOOK_FILE_TYPES = {
+  epub: ['application/epub+zip'],
+  mobi: ['application/x-mobipocket-ebook'],
+  azw: ['application/x-mobipocket-ebook'],
+  azw3: ['application/x-mobi8-ebook', 'application/vnd.amazon.mobi8-ebook'],
+  fb2: ['application/x-fictionbook+xml'],
+  fbz: ['application/x-zip-compressed-fb2'],
+  cbz: ['application/vnd.comicbook+zip'],
+  cbr: ['application/vnd.comicbook-rar'],
+  cb7: ['application/x-cb7'],
+  pdf: ['application/pdf'],
+  txt: ['text/plain'],
+  md: ['text/markdown', 'text/x-markdown'],
+  mp3: ['audio/mpeg'],
+  m4a: ['audio/mp4', 'audio/x-m4a'],
+  m4b: ['audio/x-m4b'],
+  aac: ['audio/aac'],
+  ogg: ['audio/ogg', 'audio/x-vorbis+ogg'],
+  oga: ['audio/ogg'],
+  opus: ['audio/x-opus+ogg'],
+  flac: ['audio/flac'],
+  wav: ['audio/x-wav', 'audio/wav'],
+  wave: ['audio/x-wav'],
+} as const;
+
+// Why a file named on the command line is not offered to the page.
+export const LAUNCH_FILE_PROBLEMS = ['missing', 'not_a_file', 'unreadable', 'unsupported', 'too_large'] as const;
+export type LaunchFileProblem = (typeof LAUNCH_FILE_PROBLEMS)[number];
 
 export const HOST_ERROR_CODES = {
   invalidArgument: 'invalid_argument',
@@ -105,6 +137,8 @@ export const HOST_COMMANDS = {
   'plugin:archive|open': { upload: { kind: 'string', optional: false } },
   'plugin:archive|read': { rid: { kind: 'id', optional: false }, index: { kind: 'id', optional: false } },
   'plugin:archive|close': { rid: { kind: 'id', optional: false } },
+  'plugin:launch|take_files': {},
+  'plugin:launch|read_file': { token: { kind: 'string', optional: false } },
 } as const;
 
 export type HostCommandName = keyof typeof HOST_COMMANDS;
@@ -143,6 +177,8 @@ export const HostCommand = {
   ArchiveOpen: 'plugin:archive|open',
   ArchiveRead: 'plugin:archive|read',
   ArchiveClose: 'plugin:archive|close',
+  LaunchTakeFiles: 'plugin:launch|take_files',
+  LaunchReadFile: 'plugin:launch|read_file',
 } as const satisfies Record<string, HostCommandName>;
 
 export const BUILD_SETTING_DEFAULTS = {

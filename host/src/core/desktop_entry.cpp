@@ -1,8 +1,10 @@
 #include "desktop_entry.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "host_protocol.h"
 #include "identity.h"
 
 namespace ovra {
@@ -81,15 +83,42 @@ std::string quote_exec_argument(std::string_view arg) {
   return out;
 }
 
+std::vector<std::string_view> book_mime_types() {
+  std::vector<std::string_view> types;
+  for (const auto& type : protocol::kBookFileTypes) {
+    for (auto mime : type.mime_types) {
+      if (std::find(types.begin(), types.end(), mime) == types.end()) types.push_back(mime);
+    }
+  }
+  return types;
+}
+
+namespace {
+
+// The scheme first, then every book type: "Open with" in a file manager
+// offers the app for any of them, and a link of the scheme still starts it.
+std::string mime_type_line() {
+  std::string line = "MimeType=" + scheme_handler_mime_type() + ";";
+  for (auto mime : book_mime_types()) line += std::string(mime) + ";";
+  return line + "\n";
+}
+
+// %U: file managers hand over several files at once, as file: URIs (which
+// also reach files outside the local file system's paths, such as mounted
+// shares); a deep link arrives the same way, as one URL.
+std::string exec_line(std::string_view exec_path) { return "Exec=" + quote_exec_argument(exec_path) + " %U\n"; }
+
+}  // namespace
+
 std::string scheme_handler_desktop_entry(std::string_view exec_path) {
   std::string out;
   out += "[Desktop Entry]\n";
   out += "Type=Application\n";
   out += "Name=" + std::string(kProductName) + "\n";
-  out += "Exec=" + quote_exec_argument(exec_path) + " %u\n";
+  out += exec_line(exec_path);
   out += "Terminal=false\n";
   out += "NoDisplay=true\n";
-  out += "MimeType=" + scheme_handler_mime_type() + ";\n";
+  out += mime_type_line();
   return out;
 }
 
@@ -103,11 +132,11 @@ std::string application_desktop_entry(std::string_view exec_path) {
   out += "Name=" + std::string(kProductName) + "\n";
   out += "GenericName=Reader and language learning\n";
   out += "Comment=Read, listen and learn languages in your own library\n";
-  out += "Exec=" + quote_exec_argument(exec_path) + " %u\n";
+  out += exec_line(exec_path);
   out += "Icon=" + id + "\n";
   out += "Terminal=false\n";
   out += "Categories=Education;Languages;\n";
-  out += "MimeType=" + scheme_handler_mime_type() + ";\n";
+  out += mime_type_line();
   out += "StartupNotify=true\n";
   out += "StartupWMClass=" + id + "\n";
   return out;

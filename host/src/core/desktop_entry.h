@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovra {
 
@@ -16,13 +17,18 @@ std::string scheme_handler_desktop_file_name();
 // "x-scheme-handler/ovra".
 std::string scheme_handler_mime_type();
 
-// A hidden application entry that opens "ovra:" URLs with the executable.
+// The media types of every kind of file the library imports, each once.
+std::vector<std::string_view> book_mime_types();
+
+// A hidden application entry that opens "ovra:" URLs and book files with
+// the executable; it is made the default for the scheme only.
 std::string scheme_handler_desktop_entry(std::string_view exec_path);
 
 // "<identifier>.desktop".
 std::string application_desktop_file_name();
 
-// The menu entry of an installed executable, which also opens "ovra:" URLs.
+// The menu entry of an installed executable, which also opens "ovra:" URLs
+// and book files.
 std::string application_desktop_entry(std::string_view exec_path);
 
 // The argument as the Exec key needs it: double-quoted, with the quoting

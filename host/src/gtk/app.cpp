@@ -7,9 +7,9 @@
 #include <array>
 #include <csignal>
 
-#include "deep_link.h"
 #include "deep_link_registration.h"
 #include "identity.h"
+#include "launch_args.h"
 #include "web_context.h"
 
 namespace ovra {
@@ -29,8 +29,13 @@ std::string app_dir(const char* base) {
   return dir;
 }
 
-std::vector<std::string> deep_links_in(const std::vector<std::string>& args) {
-  return filter_deep_links(args, kDeepLinkSchemes);
+LaunchArgs classify(const std::vector<std::string>& args, std::string_view cwd) {
+  return classify_launch_args(args, cwd, kDeepLinkSchemes);
+}
+
+std::string current_dir() {
+  g_autofree char* cwd = g_get_current_dir();
+  return cwd;
 }
 
 // Registration writes into the user's desktop configuration. Tests drive the
@@ -53,9 +58,14 @@ App::App(const AppOptions& options)
       byte_channel_(downloads_, std::string(kAppOrigin)),
       http_(build_settings(), uploads_),
       stores_(data_dir_),
-      services_{build_settings(),           downloads_, byte_channel_, uploads_, http_, stores_, secrets_, archives_,
-                deep_links_in(options.args)},
-      scheme_(AssetArchive::embedded(), downloads_, uploads_) {}
+      launch_files_(downloads_),
+      services_{build_settings(), downloads_, byte_channel_, uploads_,      http_,
+                stores_,          secrets_,   archives_,     launch_files_, {}},
+      scheme_(AssetArchive::embedded(), downloads_, uploads_) {
+  LaunchArgs launch = classify(options.args, current_dir());
+  services_.current_deep_links = std::move(launch.deep_links);
+  launch_files_.add(launch.files);
+}
 
 App::~App() {
   windows_.clear();
@@ -65,9 +75,9 @@ App::~App() {
 bool App::claim_instance() {
   // WebDriver must get its session even when the user's Ovra runs in the
   // same session, so automation never hands its start to another instance.
-  auto claim = instance_.claim(options_.args, !options_.automation, [this](std::vector<std::string> args, std::string) {
-    on_forwarded_start(std::move(args));
-  });
+  auto claim = instance_.claim(
+      options_.args, !options_.automation,
+      [this](std::vector<std::string> args, std::string cwd) { on_forwarded_start(std::move(args), std::move(cwd)); });
   return claim != SingleInstance::Claim::Forwarded;
 }
 
@@ -131,12 +141,22 @@ void App::on_window_destroyed(AppWindow* window) {
   if (windows_.empty()) gtk_main_quit();
 }
 
-void App::on_forwarded_start(std::vector<std::string> args) {
-  std::vector<std::string> links = deep_links_in(args);
-  if (links.empty()) return;
-  services_.current_deep_links = links;
-  // The window is deliberately not raised: the page decides what to show.
-  for (auto& window : windows_) window->bridge().emit(protocol::event::kDeepLink, links);
+void App::on_forwarded_start(std::vector<std::string> args, std::string cwd) {
+  LaunchArgs launch = classify(args, cwd);
+  if (!launch.deep_links.empty()) {
+    services_.current_deep_links = launch.deep_links;
+    // Not raised for a link: the page decides what to show.
+    for (auto& window : windows_) window->bridge().emit(protocol::event::kDeepLink, launch.deep_links);
+  }
+  if (!launch.files.empty()) {
+    launch_files_.add(launch.files);
+    // The user asked to open these now, so the window comes to the front
+    // with them; the page takes the files when told.
+    for (auto& window : windows_) {
+      window->bridge().emit(protocol::event::kLaunchFiles, nullptr);
+      window->present();
+    }
+  }
 }
 
 void App::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

@@ -41,7 +41,7 @@ class App {
   // Opens a window; uri, when given, starts loading before the window shows.
   AppWindow* open_window(bool controlled_by_automation, const char* uri);
   void on_window_destroyed(AppWindow* window);
-  void on_forwarded_start(std::vector<std::string> args);
+  void on_forwarded_start(std::vector<std::string> args, std::string cwd);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
 
@@ -54,6 +54,7 @@ class App {
   StoreService stores_;
   SecretService secrets_;
   ArchiveService archives_;
+  LaunchFiles launch_files_;
   HostServices services_;
   // The scheme handler outlives the context that calls it.
   AssetScheme scheme_;

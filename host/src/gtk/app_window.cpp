@@ -4,6 +4,7 @@
 
 #include "identity.h"
 #include "navigation_policy.h"
+#include "window_title.h"
 
 namespace ovra {
 
@@ -22,6 +23,7 @@ AppWindow::AppWindow(const AppWindowOptions& options, std::function<void(AppWind
   bridge_->attach(view);
   install_navigation_policy(view);
   g_signal_connect(view, "close", G_CALLBACK(&AppWindow::on_close), this);
+  g_signal_connect(view, "notify::title", G_CALLBACK(&AppWindow::on_title_changed), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), std::string(kMainWindowTitle).c_str());
@@ -41,6 +43,18 @@ AppWindow::~AppWindow() {
 }
 
 void AppWindow::show() { gtk_widget_show_all(window_); }
+
+void AppWindow::present() {
+  if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
+
+// The page names what it shows (the open book's title while reading).
+void AppWindow::on_title_changed(WebKitWebView* view, GParamSpec*, gpointer self) {
+  auto* window = static_cast<AppWindow*>(self);
+  if (!window->window_) return;
+  const char* title = webkit_web_view_get_title(view);
+  gtk_window_set_title(GTK_WINDOW(window->window_), window_title_for(title ? title : "").c_str());
+}
 
 // The page called window.close(), or WebDriver closed the browsing context.
 void AppWindow::on_close(WebKitWebView*, gpointer self) {

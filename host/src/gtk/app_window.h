@@ -33,9 +33,12 @@ class AppWindow {
   CommandBridge& bridge() { return *bridge_; }
 
   void show();
+  // Brings the window to the front, as a start naming files asks for.
+  void present();
 
  private:
   static void on_close(WebKitWebView*, gpointer self);
+  static void on_title_changed(WebKitWebView*, GParamSpec*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
 
   std::unique_ptr<CommandBridge> bridge_;

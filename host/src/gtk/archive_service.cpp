@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "worker.h"
+
 namespace ovra {
 
 namespace {
@@ -13,29 +15,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr guint kSweepIntervalSeconds = 30;
-
-struct WorkerJob {
-  std::function<void()> work;
-  std::function<void()> then;
-};
-
-// Runs work on GLib's worker pool, then `then` on the main context.
-void run_on_worker(std::function<void()> work, std::function<void()> then) {
-  auto* job = new WorkerJob{std::move(work), std::move(then)};
-  GTask* task = g_task_new(
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult*, gpointer data) {
-        std::unique_ptr<WorkerJob> job(static_cast<WorkerJob*>(data));
-        job->then();
-      },
-      job);
-  g_task_set_task_data(task, job, nullptr);
-  g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
-    static_cast<WorkerJob*>(data)->work();
-    g_task_return_boolean(task, TRUE);
-  });
-  g_object_unref(task);
-}
 
 Error cancelled_error() { return make_error(ErrorCode::Cancelled, "The archive was closed"); }
 

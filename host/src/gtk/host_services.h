@@ -11,6 +11,7 @@
 #include "build_settings.h"
 #include "byte_channel.h"
 #include "http_client.h"
+#include "launch_files.h"
 #include "secret_service.h"
 #include "store_service.h"
 
@@ -25,6 +26,7 @@ struct HostServices {
   StoreService& stores;
   SecretService& secrets;
   ArchiveService& archives;
+  LaunchFiles& launch_files;
   // The deep links of the latest launch or forwarded start.
   std::vector<std::string> current_deep_links;
 };

@@ -2,19 +2,78 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace ovra {
 namespace {
 
+// The value of a key in an entry's text, or empty.
+std::string key_value(const std::string& entry, std::string_view key) {
+  std::string prefix = std::string("\n") + std::string(key) + "=";
+  size_t at = entry.find(prefix);
+  if (at == std::string::npos) return {};
+  size_t start = at + prefix.size();
+  return entry.substr(start, entry.find('\n', start) - start);
+}
+
+std::vector<std::string> split_list(const std::string& value) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (size_t semicolon; (semicolon = value.find(';', start)) != std::string::npos; start = semicolon + 1) {
+    items.push_back(value.substr(start, semicolon - start));
+  }
+  EXPECT_EQ(start, value.size()) << "the list must end with ';'";
+  return items;
+}
+
 TEST(DesktopEntry, HandlerEntryDeclaresTheSchemeAndStaysHidden) {
   EXPECT_EQ(scheme_handler_desktop_file_name(), "ai.ovra.app-handler.desktop");
-  EXPECT_EQ(scheme_handler_desktop_entry("/opt/Ovra/ovra"),
-            "[Desktop Entry]\n"
-            "Type=Application\n"
-            "Name=Ovra\n"
-            "Exec=\"/opt/Ovra/ovra\" %u\n"
-            "Terminal=false\n"
-            "NoDisplay=true\n"
-            "MimeType=x-scheme-handler/ovra;\n");
+  auto entry = scheme_handler_desktop_entry("/opt/Ovra/ovra");
+  EXPECT_TRUE(entry.starts_with("[Desktop Entry]\nType=Application\nName=Ovra\n")) << entry;
+  EXPECT_EQ(key_value(entry, "Exec"), "\"/opt/Ovra/ovra\" %U");
+  EXPECT_EQ(key_value(entry, "NoDisplay"), "true");
+  EXPECT_EQ(split_list(key_value(entry, "MimeType")).front(), "x-scheme-handler/ovra");
+}
+
+TEST(DesktopEntry, BothEntriesOpenEveryKindOfBookTheLibraryImports) {
+  // One media type per kind of file at least, as the desktop's shared
+  // MIME database names them; a kind left out here cannot be opened from a
+  // file manager.
+  const std::vector<std::string> expected = {
+      "x-scheme-handler/ovra",
+      "application/epub+zip",
+      "application/x-mobipocket-ebook",
+      "application/x-mobi8-ebook",
+      "application/x-fictionbook+xml",
+      "application/x-zip-compressed-fb2",
+      "application/vnd.comicbook+zip",
+      "application/vnd.comicbook-rar",
+      "application/x-cb7",
+      "application/pdf",
+      "text/plain",
+      "text/markdown",
+      "audio/mpeg",
+      "audio/mp4",
+      "audio/x-m4b",
+      "audio/aac",
+      "audio/ogg",
+      "audio/x-opus+ogg",
+      "audio/flac",
+      "audio/x-wav",
+  };
+  for (const auto& entry :
+       {scheme_handler_desktop_entry("/opt/Ovra/ovra"), application_desktop_entry("/opt/Ovra/ovra")}) {
+    auto types = split_list(key_value(entry, "MimeType"));
+    for (const auto& type : expected) EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+    EXPECT_EQ(types.front(), "x-scheme-handler/ovra");
+    auto sorted = types;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a media type is listed twice";
+    // Several files at once, as URIs, and the scheme's links the same way.
+    EXPECT_TRUE(key_value(entry, "Exec").ends_with(" %U")) << key_value(entry, "Exec");
+  }
 }
 
 TEST(DesktopEntry, ExecPathIsQuotedAndEscaped) {
@@ -34,6 +93,7 @@ TEST(DesktopEntry, ExecPathIsQuotedAndEscaped) {
   // Whatever the path, the entry stays one Exec line.
   auto entry = scheme_handler_desktop_entry("/a\nExec=/bin/evil\n");
   EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 7);
+  EXPECT_EQ(key_value(entry, "Exec"), R"("/a\nExec=/bin/evil\n" %U)");
 }
 
 TEST(MimeApps, SetsTheDefaultAndKeepsEverythingElse) {

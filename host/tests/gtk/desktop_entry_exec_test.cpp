@@ -1,6 +1,6 @@
 // The Exec line is read back the way the desktop reads it: GLib's key file
-// parser undoes the string escapes, "%%" is a literal percent sign and %u
-// the link, and the rest is split by shell quoting rules.
+// parser undoes the string escapes, "%%" is a literal percent sign and %U
+// the files or links, and the rest is split by shell quoting rules.
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string launched_program(const std::string& entry) {
     if (c[0] == '%' && c[1] == '%') {
       expanded += '%';
       ++c;
-    } else if (c[0] == '%' && c[1] == 'u') {
+    } else if (c[0] == '%' && c[1] == 'U') {
       ++c;
     } else {
       expanded += *c;

@@ -12,6 +12,13 @@ export { CLIENT_ERROR_CODES, HostCancelledError, HostError, HostUnavailableError
 export { getCurrentDeepLinks, normalizeDeepLinks, onDeepLinks } from './deepLink';
 export { externalLinkUrl, installExternalLinkHandler } from './externalLinks';
 export { installFetchRouting, routeFetchInput, type FetchRoute, type FetchRoutingConfig } from './fetchRouting';
+export {
+  onLaunchFiles,
+  readLaunchFile,
+  takeLaunchFiles,
+  type LaunchFile,
+  type LaunchFileProblem,
+} from './launchFiles';
 export { getHostClient, installHostHooks, type HostHooksOptions } from './hostServices';
 export type { HostFetch, HostFetchInit } from './hostFetch';
 export { normalizeOpenableUrl, openPath, openUrl, revealItemInDir } from './opener';

@@ -7,6 +7,7 @@
 #include "commands/command.h"
 #include "commands/desktop_commands.h"
 #include "commands/http_commands.h"
+#include "commands/launch_commands.h"
 #include "commands/store_commands.h"
 
 namespace ovra {
@@ -57,6 +58,9 @@ constexpr HandlerRow kHandlers[] = {
     {Command::ArchiveOpen, commands::archive_open},
     {Command::ArchiveRead, commands::archive_read},
     {Command::ArchiveClose, commands::archive_close},
+
+    {Command::LaunchTakeFiles, commands::launch_take_files},
+    {Command::LaunchReadFile, commands::launch_read_file},
 };
 
 // Every command of the protocol has exactly one handler row; a command added

@@ -292,7 +292,12 @@ const WORDS =
   );
 
 /** A long book of `chapters` chapters of `paragraphs` paragraphs, deterministic text. */
-export function makeLongEpub(chapters: number, paragraphs: number, wordsPerParagraph = 60): Uint8Array {
+export function makeLongEpub(
+  chapters: number,
+  paragraphs: number,
+  wordsPerParagraph = 60,
+  title = 'Long Book',
+): Uint8Array {
   let w = 0;
   const list: Chapter[] = [];
   for (let c = 0; c < chapters; c++) {
@@ -304,7 +309,7 @@ export function makeLongEpub(chapters: number, paragraphs: number, wordsPerParag
     }
     list.push({ title: `Chapter ${c + 1}`, body: `<h1>Chapter ${c + 1}</h1>\n${ps.join('\n')}` });
   }
-  return makeEpub3({ title: 'Long Book', chapters: list });
+  return makeEpub3({ title, chapters: list });
 }
 
 /** One chapter nested `depth` elements deep, each level a division with a few words of its own. */

@@ -3,6 +3,7 @@
 
 import type { HeadlessBook } from '@ovra/renderer';
 import { type ImportMetadata, readBlobBytes, readComicInfoBytes } from '../../../core/bookImport';
+import { BookRefusedError } from './bookRefusedError';
 
 export type OpenHeadlessBook = (file: File) => Promise<HeadlessBook>;
 
@@ -40,6 +41,25 @@ export async function readBookDetails(file: File, open: OpenHeadlessBook = openH
   }
   const comic = await readComicInfo(file).catch(() => undefined);
   if (comic) details.metadata = { ...details.metadata, title: '', author: '', ...comic };
+  return details;
+}
+
+/**
+ * As `readBookDetails`, but a file the engine cannot open is refused rather
+ * than stored under its file name: for a file the user asked to read now,
+ * where a library entry that does not open would only be in the way.
+ */
+export async function readOpenableBookDetails(
+  file: File,
+  open: OpenHeadlessBook = openHeadlessBook,
+): Promise<BookDetails> {
+  let opened = false;
+  const details = await readBookDetails(file, async (book) => {
+    const headless = await open(book);
+    opened = true;
+    return headless;
+  });
+  if (!opened) throw new BookRefusedError('library.bookUnreadable');
   return details;
 }
 

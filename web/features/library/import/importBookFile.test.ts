@@ -4,7 +4,7 @@ import { unzipSync } from 'fflate';
 import { describe, expect, it, vi } from 'vitest';
 import { type ComicArchiveEntry, hashBlob, type ImportMetadata } from '../../../core/bookImport';
 import { createWebLibraryStore, type LibraryStore } from '../stores/libraryStore';
-import type { BookDetails } from './bookDetails';
+import { type BookDetails, readOpenableBookDetails } from './bookDetails';
 import type { ComicArchiveResult } from './comicArchive';
 import { type ImportServices, importBookFile } from './importBookFile';
 
@@ -190,5 +190,23 @@ describe('importBookFile', () => {
     expect(await store.getBook(result.hash)).toMatchObject({ format: 'AUDIO', title: 'The Album' });
     expect(services.notify).toHaveBeenCalledTimes(1);
     expect(services.enrich).not.toHaveBeenCalled();
+  });
+
+  it('stores nothing of a book the strict reader refuses, and keeps a book it can open', async () => {
+    const store = openStore();
+    const { services } = fakeServices();
+    const engine = async (book: File) => {
+      if ((await book.text()) === 'damaged') throw new Error('not a zip file');
+      return { metadata: { title: 'Readable' }, getCover: async () => null, destroy: () => undefined } as never;
+    };
+    const strict = { ...services, readDetails: (book: File) => readOpenableBookDetails(book, engine) };
+    expect(await importBookFile(store, file('bad.epub', 'damaged'), { enrichOnline: false }, strict)).toEqual({
+      ok: false,
+      errorKey: 'library.bookUnreadable',
+    });
+    expect(await store.listBooks()).toEqual([]);
+    expect(await store.getBookFile(await hashBlob(file('bad.epub', 'damaged')))).toBeUndefined();
+    const good = await importBookFile(store, file('good.epub', 'fine'), { enrichOnline: false }, strict);
+    expect(good.ok && (await store.getBook(good.hash))?.title).toBe('Readable');
   });
 });

@@ -22,6 +22,7 @@ import { notifyLibraryChange } from '../controllers/libraryChange';
 import type { LibraryStore } from '../stores/libraryStore';
 import { type ImportAudiobookServices, importLocalAudiobook } from './importLocalAudiobook';
 import { type BookDetails, readBookDetails } from './bookDetails';
+import { BookRefusedError } from './bookRefusedError';
 import { readComicArchiveUnavailable, type ReadComicArchive } from './comicArchive';
 import { makeCoverThumbnail, type MakeThumbnail } from './coverThumbnail';
 import { enrichBookOnline } from './enrichBookOnline';
@@ -136,6 +137,7 @@ export async function importBookFile(
     use.notify();
     return { ok: true, hash, file: stored, audio: false };
   } catch (error) {
+    if (error instanceof BookRefusedError) return { ok: false, errorKey: error.errorKey };
     return { ok: false, message: error instanceof Error ? error.message : String(error) };
   }
 }

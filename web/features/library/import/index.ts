@@ -4,6 +4,7 @@ export {
   readBookDetails,
   readBookMetadata,
   readComicInfo,
+  readOpenableBookDetails,
   type BookDetails,
   type OpenHeadlessBook,
 } from './bookDetails';
@@ -15,6 +16,7 @@ export {
 } from './comicArchive';
 export { COVER_THUMBNAIL_MAX_SIDE, makeCoverThumbnail, thumbnailScale, type MakeThumbnail } from './coverThumbnail';
 export { enrichBookOnline, type EnrichServices } from './enrichBookOnline';
+export { BookRefusedError } from './bookRefusedError';
 export {
   DEFAULT_IMPORT_SERVICES,
   importBookFile,

@@ -12,6 +12,7 @@ import { nextTapState } from '../../../core/vocab';
 import { Icon, useText } from '../../../ui';
 import { useTheme } from '../../frame';
 import { useVocabColouring } from '../../learning';
+import { handleFullscreenKey } from '../controllers/fullscreenKey';
 import { handlePageKey } from '../controllers/pageKeys';
 import type { ReaderDeps } from '../controllers/readerDeps';
 import { type ReaderFailure, useBookNavigation, useReaderSession } from '../controllers/useReaderSession';
@@ -41,7 +42,7 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
   const onSectionLoad = useCallback((doc: Document) => {
     doc.addEventListener('keydown', (event) => {
       const target = keyTarget.current;
-      if (target) handlePageKey(event, target.dir, target.turn);
+      if (target && !handleFullscreenKey(event, document)) handlePageKey(event, target.dir, target.turn);
     });
   }, []);
 
@@ -53,7 +54,9 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
   useEffect(() => {
     keyTarget.current = book ? { dir, turn } : null;
     if (!book) return;
-    const onKeyDown = (event: KeyboardEvent) => handlePageKey(event, dir, turn);
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!handleFullscreenKey(event, document)) handlePageKey(event, dir, turn);
+    };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
   }, [book, dir, turn]);
@@ -69,6 +72,16 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
     setVocabOn(next);
     void deps.store.updateConfig(params.book, { vocabEnabled: next }).then(deps.notifyLibraryChange, () => undefined);
   }, [deps, params.book, vocabOn]);
+
+  // The window's title names the open book; the app's name comes back on leaving.
+  useEffect(() => {
+    if (!book) return;
+    const previous = document.title;
+    document.title = book.title;
+    return () => {
+      document.title = previous;
+    };
+  }, [book]);
 
   // A scrolled book turns by scrolling: no strips, and only a tap in the middle does something.
   const paginated = book ? book.isFixedLayout || book.handle.requestedFlow() !== 'scrolled' : false;
