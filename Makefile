@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find web packages/renderer/src packages/renderer/package.json scripts/build-settings.mjs protocol -type f \
 	-not -path 'web/out/*' -not -name '*.test.ts' -not -name '*.test.tsx' 2>/dev/null)
 
-.PHONY: all deps build web host run test test-lint test-unit test-host test-e2e format bench install clean
+.PHONY: all deps build web host service run test test-lint test-unit test-host test-service test-e2e format bench install clean
 
 all: build
 
@@ -38,7 +38,17 @@ host: web
 	@$(MAKE) --no-print-directory $(BUILD)/host/build.ninja
 	cmake --build $(BUILD)/host -j $(JOBS)
 
-build: host $(BUILD)/web-browser/index.html
+# The self-hostable sync and account service, its own CMake project.
+$(BUILD)/service/build.ninja:
+	mkdir -p $(BUILD)
+	cmake -S service -B $(BUILD)/service -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DOVRA_OUTPUT_DIR=$(CURDIR)/$(BUILD)
+
+service: deps
+	@$(MAKE) --no-print-directory $(BUILD)/service/build.ninja
+	cmake --build $(BUILD)/service -j $(JOBS)
+
+build: host service $(BUILD)/web-browser/index.html
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -46,15 +56,15 @@ run: build
 	$(BUILD)/ovra
 
 test: build
-	@$(MAKE) --no-print-directory test-lint test-host test-unit test-e2e
+	@$(MAKE) --no-print-directory test-lint test-host test-service test-unit test-e2e
 
 # Layout and lint of the whole tree: Biome for TypeScript, scripts and styles,
 # clang-format for C++ and C. `make format` rewrites what these refuse.
-CPP_SOURCES = $(shell find host bench -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \))
+CPP_SOURCES = $(shell find host service bench -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \))
 
 test-lint:
 	npx biome ci --reporter=summary .
-	@echo "clang-format --dry-run --Werror (host and bench C/C++ sources)"
+	@echo "clang-format --dry-run --Werror (host, service and bench C/C++ sources)"
 	@clang-format --dry-run --Werror $(CPP_SOURCES)
 
 format:
@@ -63,6 +73,9 @@ format:
 
 test-host:
 	ctest --test-dir $(BUILD)/host --output-on-failure -j $(JOBS)
+
+test-service:
+	ctest --test-dir $(BUILD)/service --output-on-failure -j $(JOBS)
 
 test-unit:
 	npm run --silent typecheck
