@@ -11,6 +11,7 @@ import { GeneralSettingsPage } from './settings/general/GeneralSettingsPage';
 import { ModulesSettingsPage } from './settings/modules/ModulesSettingsPage';
 import { PrivacySettingsPage } from './settings/privacy/PrivacySettingsPage';
 import { ReaderPage } from './reader/ReaderPage';
+import { ReviewPage } from './review/ReviewPage';
 import { SettingsPage } from './settings/SettingsPage';
 import { SearchPage } from './search/SearchPage';
 import { SoonPage } from './soon/SoonPage';
@@ -30,6 +31,7 @@ const ROUTE_ELEMENTS: Record<BuiltRoutePath, ReactElement> = {
   '/applock': <AppLockPage />,
   '/onboarding': <OnboardingPage />,
   '/reader': <ReaderPage />,
+  '/review': <ReviewPage />,
   '/soon': <SoonPage />,
 };
 

@@ -201,7 +201,7 @@ const TABLE = {
     cluster: 'learn',
     modules: LEARNING,
     nav: 'nav.section.learn',
-    page: 'pending',
+    page: 'built',
   },
   '/study': {
     titleKey: 'nav.study',

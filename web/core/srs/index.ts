@@ -9,3 +9,4 @@ export * from './sm2';
 export { normalizeScheduling } from '../settings';
 export * from './cloze';
 export * from './notes';
+export * from './session';

@@ -47,3 +47,7 @@ export {
   SrsAudioRejectedError,
   type SrsStore,
 } from './stores/srsStore';
+export { pageReviewDeps } from './controllers/pageReviewDeps';
+export { REVIEW_SESSION_KEY, type ReviewSessionDeps, useReviewSession } from './controllers/useReviewSession';
+export { getSrsStore } from './stores/pageSrsStore';
+export { ReviewScreen } from './screens/ReviewScreen';
