@@ -39,6 +39,7 @@ export const GLYPHS: Record<IconName, Glyph> = {
   chevronLeft: fill('M14.6 5 16 6.4 10.4 12l5.6 5.6-1.4 1.4-7-7z'),
   chevronRight: fill('M9.4 5 8 6.4l5.6 5.6L8 17.6 9.4 19l7-7z'),
   chevronDown: fill('M5 9.4 6.4 8l5.6 5.6L17.6 8 19 9.4l-7 7z'),
+  chevronUp: fill('M5 14.6 6.4 16l5.6-5.6 5.6 5.6 1.4-1.4-7-7z'),
   plus: fill('M11 5h2v6h6v2h-6v6h-2v-6H5v-2h6z'),
   send: fill('M2.5 20.5 22 12 2.5 3.5v6.6L16 12 2.5 13.9z'),
   news: fill(

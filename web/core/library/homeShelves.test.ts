@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { matchesLanguages, visibleShelves } from './homeShelves';
+import { type HOME_SHELVES, matchesLanguages, moveShelf, type ShelfId, visibleShelves } from './homeShelves';
 
 describe('visibleShelves', () => {
   const allOn = () => true;
@@ -30,6 +30,68 @@ describe('visibleShelves', () => {
     ],
   ])('gives %s', (_case, home, isOn, ids) => {
     expect(visibleShelves(home, isOn).map((shelf) => shelf.id)).toEqual(ids);
+  });
+});
+
+describe('moveShelf', () => {
+  const ALL: ShelfId[] = ['books', 'comics', 'audiobooks', 'podcasts', 'radio', 'news'];
+  const onlyBooksAndPodcasts = (shelf: (typeof HOME_SHELVES)[number]) =>
+    shelf.id === 'books' || shelf.id === 'podcasts';
+  it.each<
+    [string, string[], ShelfId, -1 | 1, ((shelf: (typeof HOME_SHELVES)[number]) => boolean) | undefined, ShelfId[]]
+  >([
+    [
+      'up from the table order, naming every shelf',
+      [],
+      'comics',
+      -1,
+      undefined,
+      ['comics', 'books', 'audiobooks', 'podcasts', 'radio', 'news'],
+    ],
+    [
+      'down within a saved order',
+      ['news', 'books'],
+      'news',
+      1,
+      undefined,
+      ['books', 'news', 'comics', 'audiobooks', 'podcasts', 'radio'],
+    ],
+    ['not past the top', [], 'books', -1, undefined, ALL],
+    ['not past the bottom', [], 'news', 1, undefined, ALL],
+    [
+      'over unlisted shelves to the listed neighbour',
+      [],
+      'podcasts',
+      -1,
+      onlyBooksAndPodcasts,
+      ['podcasts', 'books', 'comics', 'audiobooks', 'radio', 'news'],
+    ],
+    [
+      'down over unlisted shelves',
+      [],
+      'books',
+      1,
+      onlyBooksAndPodcasts,
+      ['comics', 'audiobooks', 'podcasts', 'books', 'radio', 'news'],
+    ],
+    [
+      'nowhere for a shelf that is not listed',
+      ['radio'],
+      'news',
+      -1,
+      onlyBooksAndPodcasts,
+      ['radio', 'books', 'comics', 'audiobooks', 'podcasts', 'news'],
+    ],
+    [
+      'past a stale name in a stored order',
+      ['gone', 'radio'],
+      'radio',
+      1,
+      undefined,
+      ['books', 'radio', 'comics', 'audiobooks', 'podcasts', 'news'],
+    ],
+  ])('moves %s', (_case, order, id, step, listed, expected) => {
+    expect(moveShelf(order, id, step, listed)).toEqual(expected);
   });
 });
 

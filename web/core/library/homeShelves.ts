@@ -33,20 +33,49 @@ export const HOME_SHELVES: readonly ShelfDefinition[] = [
 
 export const SHELF_ITEMS_MAX = 16;
 
+/** Every shelf, ordered as `blockOrder` lists them and the rest in table order. */
+export function orderedShelves(blockOrder: readonly string[]): ShelfDefinition[] {
+  const position = (id: string) => {
+    const at = blockOrder.indexOf(id);
+    return at < 0 ? blockOrder.length : at;
+  };
+  return HOME_SHELVES.map((shelf, tableIndex) => ({ shelf, tableIndex }))
+    .sort((a, b) => position(a.shelf.id) - position(b.shelf.id) || a.tableIndex - b.tableIndex)
+    .map(({ shelf }) => shelf);
+}
+
 /** Not hidden, a module on, ordered as `blockOrder` lists them and the rest in table order. */
 export function visibleShelves(
   home: Pick<HomeSettings, 'hiddenBlocks' | 'blockOrder'>,
   isModuleOn: (module: string) => boolean,
 ): ShelfDefinition[] {
   const hidden = new Set(home.hiddenBlocks);
-  const position = (id: string) => {
-    const at = home.blockOrder.indexOf(id);
-    return at < 0 ? home.blockOrder.length : at;
-  };
-  return HOME_SHELVES.filter((shelf) => !hidden.has(shelf.id) && shelf.modules.some(isModuleOn))
-    .map((shelf, tableIndex) => ({ shelf, tableIndex }))
-    .sort((a, b) => position(a.shelf.id) - position(b.shelf.id) || a.tableIndex - b.tableIndex)
-    .map(({ shelf }) => shelf);
+  return orderedShelves(home.blockOrder).filter((shelf) => !hidden.has(shelf.id) && shelf.modules.some(isModuleOn));
+}
+
+/**
+ * The order after moving shelf `id` one place up (-1) or down (+1) among the
+ * shelves `listed` keeps (those the user sees to move): it jumps over its
+ * listed neighbour and any unlisted ones between them. The result names every
+ * shelf, so it no longer depends on the table's order; at either end, and for
+ * an unlisted shelf, the order stays as it is.
+ */
+export function moveShelf(
+  blockOrder: readonly string[],
+  id: ShelfId,
+  step: -1 | 1,
+  listed: (shelf: ShelfDefinition) => boolean = () => true,
+): ShelfId[] {
+  const order = orderedShelves(blockOrder);
+  const shown = order.filter(listed);
+  const at = shown.findIndex((shelf) => shelf.id === id);
+  const neighbour = shown[at + step];
+  const ids = order.map((shelf) => shelf.id);
+  if (at < 0 || !neighbour) return ids;
+  const rest = ids.filter((entry) => entry !== id);
+  const target = rest.indexOf(neighbour.id);
+  rest.splice(step < 0 ? target : target + 1, 0, id);
+  return rest;
 }
 
 /** Library books of a shelf; the other shelves own nothing kept in the library. */

@@ -18,6 +18,7 @@ export const FILLED_ICON_NAMES = [
   'chevronLeft',
   'chevronRight',
   'chevronDown',
+  'chevronUp',
   'plus',
   'send',
   'news',

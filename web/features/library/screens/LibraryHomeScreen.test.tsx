@@ -78,3 +78,49 @@ describe('LibraryHomeScreen selection', () => {
     expect(screen.getByText('Nothing here is yours yet.')).toBeTruthy();
   });
 });
+
+describe('LibraryHomeScreen shelf order', () => {
+  const shelfNames = () =>
+    screen.getAllByRole('region').map((region) => within(region).getByRole('heading').textContent);
+  const orderList = () =>
+    within(screen.getByRole('list', { name: 'Shelf order' }))
+      .getAllByRole('listitem')
+      .map(visibleText);
+
+  it('moves a shelf from the layout menu, keeps the focus on it, shows the new order and stores it', async () => {
+    const deps = await showHome([FRENCH]);
+    const before = shelfNames();
+    expect(before.slice(0, 2)).toEqual(['Books', 'Comics']);
+    fireEvent.click(screen.getByRole('button', { name: 'Layout' }));
+
+    fireEvent.click(screen.getByRole('button', { name: 'Move Comics up' }));
+    await waitFor(() => expect(shelfNames().slice(0, 2)).toEqual(['Comics', 'Books']));
+    expect(orderList().slice(0, 2)).toEqual(['Comics', 'Books']);
+    // At the top it can only go down, so the focus moves to that button.
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Move Comics down' }));
+    expect(screen.getByRole('button', { name: 'Move Comics up' }).hasAttribute('disabled')).toBe(true);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Move Books down' }));
+    await waitFor(() => expect(shelfNames().slice(0, 3)).toEqual(['Comics', 'Audiobooks', 'Books']));
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Move Books down' }));
+    await waitFor(async () =>
+      expect((await deps.settings?.load())?.home.blockOrder.slice(0, 3)).toEqual(['comics', 'audiobooks', 'books']),
+    );
+  });
+
+  it('orders hidden shelves too, and reset forgets the order but keeps the hidden shelves', async () => {
+    const deps = await showHome([FRENCH]);
+    fireEvent.click(screen.getByRole('button', { name: 'Shelves' }));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Comics' }));
+    await waitFor(() => expect(screen.queryByRole('region', { name: 'Comics' })).toBeNull());
+    fireEvent.click(screen.getByRole('button', { name: 'Layout' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Move Comics up' }));
+    await waitFor(() => expect(orderList()[0]).toBe('Comics'));
+    fireEvent.click(screen.getByRole('button', { name: 'Reset layout' }));
+    await waitFor(() => expect(orderList()[0]).toBe('Books'));
+    await waitFor(async () => {
+      const home = (await deps.settings?.load())?.home;
+      expect([home?.blockOrder, home?.hiddenBlocks]).toEqual([[], ['comics']]);
+    });
+  });
+});

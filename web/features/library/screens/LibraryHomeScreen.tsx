@@ -137,7 +137,11 @@ export function LibraryHomeScreen({ deps }: { deps: LibraryScreenDeps }) {
                 </ul>
               )}
             </Popover>
-            <HomeLayoutMenu home={home} onChange={(next) => void setHome(next)} />
+            <HomeLayoutMenu
+              home={home}
+              offered={(shelf) => shelf.modules.some(isOn)}
+              onChange={(next) => void setHome(next)}
+            />
             {selection ? (
               <button type="button" className={controls.primary} onClick={() => setSelection(null)}>
                 {text('common.done')}

@@ -1,4 +1,4 @@
-import { isDefaultView, stepColumns } from '../../../core/library';
+import { isDefaultView } from '../../../core/library';
 import {
   COVER_FITS,
   DEFAULT_LIBRARY_VIEW_SETTINGS,
@@ -11,6 +11,7 @@ import {
 } from '../../../core/settings/libraryView';
 import { Icon, useText } from '../../../ui';
 import controls from './Controls.module.css';
+import { ChipRow, ColumnsStepper } from './MenuRows';
 import { Popover } from './Popover';
 
 export interface ViewMenuProps {
@@ -40,67 +41,27 @@ export function ViewMenu({ view, hasSeries, onChange }: ViewMenuProps) {
     >
       {() => (
         <>
-          <div className={controls.section}>
-            <span className={controls.sectionLabel}>{text('libraryView.layout')}</span>
-            <div className={controls.chips}>
-              {LIBRARY_VIEW_MODES.map((mode) => (
-                <button
-                  key={mode}
-                  type="button"
-                  className={controls.chip}
-                  aria-pressed={view.viewMode === mode}
-                  onClick={() => set({ viewMode: mode })}
-                >
-                  {text(mode === 'grid' ? 'libraryView.grid' : 'libraryView.list')}
-                </button>
-              ))}
-            </div>
-          </div>
-          <div className={controls.section}>
-            <span className={controls.sectionLabel} id="ovra-view-columns">
-              {text('libraryView.columns')}
-            </span>
-            <div className={controls.stepper} role="group" aria-labelledby="ovra-view-columns">
-              <button
-                type="button"
-                className={controls.iconButton}
-                aria-label={text('libraryView.fewerColumns')}
-                disabled={list || view.columns === 0}
-                onClick={() => set({ columns: stepColumns(view.columns, -1) })}
-              >
-                −
-              </button>
-              <output className={controls.stepperValue} aria-live="polite">
-                {view.columns === 0 ? text('libraryView.columnsAuto') : view.columns}
-              </output>
-              <button
-                type="button"
-                className={controls.iconButton}
-                aria-label={text('libraryView.moreColumns')}
-                disabled={list || view.columns === LIBRARY_COLUMNS_MAX}
-                onClick={() => set({ columns: stepColumns(view.columns, 1) })}
-              >
-                +
-              </button>
-            </div>
-          </div>
-          <div className={controls.section}>
-            <span className={controls.sectionLabel}>{text('libraryView.coverFit')}</span>
-            <div className={controls.chips}>
-              {COVER_FITS.map((fit) => (
-                <button
-                  key={fit}
-                  type="button"
-                  className={controls.chip}
-                  aria-pressed={view.coverFit === fit}
-                  disabled={list}
-                  onClick={() => set({ coverFit: fit })}
-                >
-                  {text(fit === 'crop' ? 'libraryView.fit.crop' : 'libraryView.fit.fit')}
-                </button>
-              ))}
-            </div>
-          </div>
+          <ChipRow
+            label={text('libraryView.layout')}
+            options={LIBRARY_VIEW_MODES}
+            value={view.viewMode}
+            labelOf={(mode) => text(mode === 'grid' ? 'libraryView.grid' : 'libraryView.list')}
+            onSelect={(viewMode) => set({ viewMode })}
+          />
+          <ColumnsStepper
+            columns={view.columns}
+            max={LIBRARY_COLUMNS_MAX}
+            disabled={list}
+            onChange={(columns) => set({ columns })}
+          />
+          <ChipRow
+            label={text('libraryView.coverFit')}
+            options={COVER_FITS}
+            value={view.coverFit}
+            labelOf={(fit) => text(fit === 'crop' ? 'libraryView.fit.crop' : 'libraryView.fit.fit')}
+            disabled={list}
+            onSelect={(coverFit) => set({ coverFit })}
+          />
           <label className={controls.section} style={{ display: 'block' }}>
             <span className={controls.sectionLabel}>{text('libraryView.groupBy')}</span>
             <select
@@ -129,22 +90,13 @@ export function ViewMenu({ view, hasSeries, onChange }: ViewMenuProps) {
               ))}
             </select>
           </label>
-          <div className={controls.section}>
-            <span className={controls.sectionLabel}>{text('libraryView.order')}</span>
-            <div className={controls.chips}>
-              {LIBRARY_SORT_ORDERS.map((order) => (
-                <button
-                  key={order}
-                  type="button"
-                  className={controls.chip}
-                  aria-pressed={view.sortOrder === order}
-                  onClick={() => set({ sortOrder: order })}
-                >
-                  {text(`libraryView.order.${order}`)}
-                </button>
-              ))}
-            </div>
-          </div>
+          <ChipRow
+            label={text('libraryView.order')}
+            options={LIBRARY_SORT_ORDERS}
+            value={view.sortOrder}
+            labelOf={(order) => text(`libraryView.order.${order}`)}
+            onSelect={(sortOrder) => set({ sortOrder })}
+          />
           <div className={controls.section}>
             <button
               type="button"

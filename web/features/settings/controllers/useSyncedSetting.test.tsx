@@ -14,6 +14,9 @@ function LocaleField({ store, ready }: { store: SystemSettingsStore; ready: () =
       <button type="button" onClick={() => void setLocale('it')}>
         italian
       </button>
+      <button type="button" onClick={() => void setLocale('es')}>
+        spanish
+      </button>
     </div>
   );
 }
@@ -46,6 +49,23 @@ describe('useSyncedSetting', () => {
     await act(async () => open());
     expect(shown()).toBe('it');
     expect((await store.load()).locale).toBe('it');
+  });
+
+  it('never puts back an earlier choice when its write lands after a later one was made', async () => {
+    const store = setup();
+    await waitFor(() => expect(shown()).toBe('(system)'));
+    const seen: string[] = [];
+    const observer = new MutationObserver(() => seen.push(shown() ?? ''));
+    observer.observe(screen.getByTestId('value'), { childList: true, characterData: true, subtree: true });
+    await act(async () => {
+      screen.getByText('italian').click();
+      screen.getByText('spanish').click();
+    });
+    // The writes land in order, so by now the first one has been announced too.
+    await waitFor(async () => expect((await store.load()).locale).toBe('es'));
+    observer.disconnect();
+    expect(seen.slice(seen.indexOf('es'))).not.toContain('it');
+    expect(shown()).toBe('es');
   });
 
   it('keeps the value set by the component for this session when the write fails', async () => {

@@ -47,11 +47,14 @@ export function useSyncedSetting<K extends keyof SystemSettings>(
   const ready = options.ready ?? ensureScatteredMigrated;
   const [value, setState] = useState<SystemSettings[K]>(() => copyFieldDefault(field));
   const setByUser = useRef(false);
+  const writing = useRef(0);
 
   useEffect(() => {
     let active = true;
     const adopt = (record: SystemSettings) => {
-      if (!active) return;
+      // While this component's own writes are on their way, the news of an
+      // earlier one would put back a value the user has already changed.
+      if (!active || writing.current > 0) return;
       const next = record[field];
       setState((current) => (JSON.stringify(current) === JSON.stringify(next) ? current : next));
     };
@@ -75,9 +78,11 @@ export function useSyncedSetting<K extends keyof SystemSettings>(
     async (next: SystemSettings[K]) => {
       setByUser.current = true;
       setState(next);
+      writing.current++;
       // Callers do not wait for the write; a failed one leaves the value in
       // force for this session.
       await store.update(fieldPatch(field, next)).catch(() => undefined);
+      writing.current--;
     },
     [field, store],
   );
