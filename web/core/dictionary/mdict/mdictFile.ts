@@ -7,6 +7,7 @@ import type { ByteSource } from '../byteSource';
 import { MAX_BLOCK_BYTES, decodeBlock, unscrambleKeyIndex } from './block';
 import { ByteReader } from './byteReader';
 import { type MDictHeader, readMDictHeader } from './header';
+import { KeyTableBuilder } from './keyTable';
 import { MDictError } from './mdictError';
 
 /** The key index and the key blocks, compressed or not, are held in memory at once. */
@@ -62,11 +63,18 @@ function normaliseKey(key: string, caseSensitive: boolean): string {
   return caseSensitive ? trimmed : trimmed.toLowerCase();
 }
 
+/** Where a key's terminator starts (a NUL byte, or a NUL pair on a 2-byte boundary), or -1. */
+function keyEnd(data: Uint8Array, start: number, unit: 1 | 2): number {
+  if (unit === 1) return data.indexOf(0, start);
+  for (let at = start; at + 1 < data.length; at += 2) if (data[at] === 0 && data[at + 1] === 0) return at;
+  return -1;
+}
+
 export async function openMDictFile(source: ByteSource, resourceFile: boolean): Promise<MDictFile> {
   const header = await readMDictHeader(source, resourceFile);
   const v2 = header.major === 2;
   const width = v2 ? 8 : 4;
-  const unit = header.encoding === 'utf-16le' ? 2 : 1;
+  const unit: 1 | 2 = header.encoding === 'utf-16le' ? 2 : 1;
   const decoder = new TextDecoder(header.encoding);
 
   // Key section header.
@@ -92,9 +100,8 @@ export async function openMDictFile(source: ByteSource, resourceFile: boolean): 
   // Key blocks: offset and NUL-terminated key, over and over.
   const keyBlocks = await readExactly(source, at, keyBlocksSize, 'key blocks');
   at += keyBlocksSize;
-  const keys: string[] = [];
+  const table = new KeyTableBuilder(header.caseSensitive);
   let offsets = new Float64Array(1024);
-  const index = new Map<string, number[]>();
   let totalKeyBytes = 0;
   let blockStart = 0;
   for (const block of blocks) {
@@ -105,29 +112,33 @@ export async function openMDictFile(source: ByteSource, resourceFile: boolean): 
     if (totalKeyBytes > MAX_KEY_SECTION_BYTES) throw implausible('key blocks');
     const data = decodeBlock(keyBlocks.subarray(blockStart, blockStart + block.compressedSize), block.decompressedSize);
     blockStart += block.compressedSize;
+    // Gather the block's keys, each with its terminator, so one decoding call
+    // (and one lower-casing) serves the whole block.
     const reader = new ByteReader(data, width);
+    const text = new Uint8Array(data.length);
+    let textLength = 0;
+    let entry = table.count;
     while (reader.remaining > 0) {
       const offset = reader.number();
       const start = reader.pos;
-      let end = start;
-      while (end + unit <= data.length && (data[end] !== 0 || (unit === 2 && data[end + 1] !== 0))) end += unit;
-      if (end + unit > data.length) throw new MDictError('truncated', 'read past the end of an MDict buffer');
+      const end = keyEnd(data, start, unit);
+      if (end < 0) throw new MDictError('truncated', 'read past the end of an MDict buffer');
       reader.pos = end + unit;
-      const key = decoder.decode(data.subarray(start, end));
-      const entry = keys.length;
+      // Byte by byte: keys are short, and a subarray per key costs more.
+      for (let at = start; at < end; at++) text[textLength++] = data[at] as number;
+      // One NUL character ends each key in the decoded text, whatever the encoding.
+      for (let i = 0; i < unit; i++) text[textLength++] = 0;
       if (entry === offsets.length) {
         const grown = new Float64Array(offsets.length * 2);
         grown.set(offsets);
         offsets = grown;
       }
-      offsets[entry] = offset;
-      keys.push(key);
-      const normal = normaliseKey(key, header.caseSensitive);
-      const list = index.get(normal);
-      if (list) list.push(entry);
-      else index.set(normal, [entry]);
+      offsets[entry++] = offset;
     }
+    table.addBlock(decoder.decode(text.subarray(0, textLength)));
+    if (table.count !== entry) throw new MDictError('truncated', 'MDict key text does not decode to its keys');
   }
+  const keys = table.build();
 
   // Record section header and index.
   const recordHead = new ByteReader(await readExactly(source, at, width * 4, 'record section'), width);
@@ -164,7 +175,7 @@ export async function openMDictFile(source: ByteSource, resourceFile: boolean): 
   const dataEnd = dataStarts[recordBlockCount] as number;
 
   // An entry runs to the next larger offset: sort the distinct offsets once.
-  const entryCount = keys.length;
+  const entryCount = keys.count;
   const sortedOffsets = Float64Array.from(offsets.subarray(0, entryCount)).sort();
   const nextOffset = (offset: number): number => {
     let low = 0;
@@ -201,8 +212,8 @@ export async function openMDictFile(source: ByteSource, resourceFile: boolean): 
   return {
     header,
     entryCount,
-    find: (key) => index.get(normaliseKey(key, header.caseSensitive)) ?? [],
-    keyText: (entry) => keys[entry] ?? '',
+    find: (key) => keys.find(normaliseKey(key, header.caseSensitive)),
+    keyText: (entry) => keys.keyText(entry),
     async readRecord(entry) {
       const start = offsets[entry] as number;
       const end = nextOffset(start);
