@@ -89,3 +89,28 @@ export function fontFaceCss(faces: readonly FontFace[]): string {
     )
     .join('\n');
 }
+
+/** Font files larger than this are refused at import: no text face needs more. */
+export const MAX_FONT_FILE_BYTES = 30 * 1024 * 1024;
+// A data URL holds the bytes in base64, a third larger, plus its header.
+const MAX_DATA_URL_CHARS = Math.ceil(MAX_FONT_FILE_BYTES / 3) * 4 + 100;
+const CONTENT_HASH = /^[0-9a-f]{64}$/;
+
+/** Reads a stored or synced font record; undefined when it cannot be one. */
+export function resolveCustomFont(raw: unknown): CustomFont | undefined {
+  if (typeof raw !== 'object' || raw === null) return undefined;
+  const { id, family, dataUrl, format, createdAt, contentHash } = raw as Record<string, unknown>;
+  if (typeof id !== 'string' || id === '' || id.length > 100) return undefined;
+  if (typeof format !== 'string' || !KNOWN_FORMATS.has(format)) return undefined;
+  const data =
+    typeof dataUrl === 'string' && dataUrl.startsWith('data:') && dataUrl.length <= MAX_DATA_URL_CHARS ? dataUrl : '';
+  const font: CustomFont = {
+    id,
+    family: cleanFontFamily(typeof family === 'string' ? family : ''),
+    dataUrl: data,
+    format: format as FontFormat,
+    createdAt: typeof createdAt === 'number' && Number.isFinite(createdAt) ? createdAt : 0,
+  };
+  if (typeof contentHash === 'string' && CONTENT_HASH.test(contentHash)) font.contentHash = contentHash;
+  return font;
+}
