@@ -4,6 +4,8 @@ import { BUILD_SETTINGS } from '../../../core/buildSettings';
 import { isDesktopHost } from '../../../core/platform';
 import { getHostClient, openUrl } from '../../host';
 import { getLibraryStore, notifyLibraryChange } from '../../library';
+import { browserStorage } from '../../../ui';
+import { createFontStore } from '../stores/fontStore';
 import type { ReaderDeps } from './readerDeps';
 
 function openExternal(href: string): void {
@@ -15,6 +17,13 @@ function openExternal(href: string): void {
 let deps: ReaderDeps | undefined;
 
 export function pageReaderDeps(): ReaderDeps {
-  deps ??= { store: getLibraryStore(), openBook, notifyLibraryChange, openExternal };
+  deps ??= {
+    store: getLibraryStore(),
+    openBook,
+    notifyLibraryChange,
+    openExternal,
+    storage: browserStorage(),
+    fonts: typeof indexedDB === 'undefined' ? undefined : createFontStore(indexedDB),
+  };
   return deps;
 }

@@ -1,7 +1,7 @@
 // One open book on the reading screen: finds it in the library, opens it in
 // the container at the asked or saved position, follows its relocations,
 // saves the position and closes the book when the screen goes.
-import type { BookHandle, LayoutTheme, Relocation } from '@ovra/renderer';
+import type { BookHandle, PartialLayoutConfig, Relocation } from '@ovra/renderer';
 import { FILE_NOT_FOUND, FILE_TYPE_NOT_SUPPORTED } from '@ovra/renderer';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type BookRecord, displayAuthor, displayTitle, isBookHash } from '../../../core/library';
@@ -41,7 +41,8 @@ export interface ReaderSessionOptions {
   deps: ReaderDeps;
   params: ReaderParams & { book: string };
   container: HTMLElement | null;
-  theme: LayoutTheme;
+  /** The book's appearance; a new value is applied to the open book. */
+  config: PartialLayoutConfig;
   /** Runs on every section document as it loads, before it shows. */
   onSectionLoad?: (doc: Document, index: number) => void;
 }
@@ -67,8 +68,8 @@ export function useReaderSession(options: ReaderSessionOptions): ReaderSession {
   const [state, setState] = useState<ReaderSessionState>({ status: 'opening' });
   const [relocation, setRelocation] = useState<Relocation | undefined>();
   // Read when the book opens; changes later are applied to the open book below.
-  const theme = useRef(options.theme);
-  theme.current = options.theme;
+  const layoutConfig = useRef(options.config);
+  layoutConfig.current = options.config;
   const sectionLoad = useRef(options.onSectionLoad);
   sectionLoad.current = options.onSectionLoad;
   const handleRef = useRef<BookHandle | null>(null);
@@ -96,13 +97,14 @@ export function useReaderSession(options: ReaderSessionOptions): ReaderSession {
       if (!blob) return { status: 'failed', failure: { kind: 'fileMissing' } };
       if (closed) return { status: 'opening' };
       const file = new File([blob], bookFileName(record.format), { type: blob.type });
+      const openedWith = layoutConfig.current;
       const opened = await deps.openBook({
         container,
         file,
         lastLocation: startLocation({ book: hash, loc, frac }, config?.location),
-        // Only the colours: a flow or a column count given here would count
-        // as the reader's choice over what the book asks for.
-        config: { theme: theme.current },
+        // The config carries a flow or a column count only once the reader
+        // has picked one; until then the book's own requests apply.
+        config: openedWith,
         onSectionLoad: (doc, index) => sectionLoad.current?.(doc, index),
         openExternal: deps.openExternal,
       });
@@ -112,6 +114,8 @@ export function useReaderSession(options: ReaderSessionOptions): ReaderSession {
       }
       handle = opened;
       handleRef.current = opened;
+      // Settings changed while the book was opening reach it now.
+      if (layoutConfig.current !== openedWith) void opened.setConfig(layoutConfig.current);
       const onRelocate = (next: Relocation) => {
         setRelocation(next);
         saver.record(positionFromRelocation(next));
@@ -168,10 +172,10 @@ export function useReaderSession(options: ReaderSessionOptions): ReaderSession {
     };
   }, [deps, hash, loc, frac, container]);
 
-  const liveTheme = options.theme;
+  const liveConfig = options.config;
   useEffect(() => {
-    void handleRef.current?.setConfig({ theme: liveTheme });
-  }, [liveTheme]);
+    void handleRef.current?.setConfig(liveConfig);
+  }, [liveConfig]);
 
   return { state, relocation };
 }
@@ -211,7 +215,8 @@ export function useBookNavigation(handle: BookHandle | undefined) {
     },
     [run],
   );
-  const goTo = useCallback((target: string) => void run((book) => book.goTo(target)), [run]);
+  // An href or CFI, or a section by its index.
+  const goTo = useCallback((target: string | number) => void run((book) => book.goTo(target)), [run]);
   const goToFraction = useCallback((fraction: number) => void run((book) => book.goToFraction(fraction)), [run]);
   return { goTo, goToFraction, turn };
 }

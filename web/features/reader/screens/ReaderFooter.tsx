@@ -1,14 +1,29 @@
 // The bar below the book: the chapter, a progress bar that seeks, and the
-// percentage read.
+// items the reader chose to see: progress, pages left, the time, the battery.
 import { type PointerEvent, useMemo, useState } from 'react';
 import { clampFraction, percentOf, progressForKey, progressTicks } from '../../../core/reader/progress';
+import type { ViewSettings } from '../../../core/reader/settings';
 import { useText } from '../../../ui';
+import { useBattery, useFooterClock } from '../controllers/useFooterClock';
 import styles from './ReaderFooter.module.css';
+
+type FooterSettings = Pick<
+  ViewSettings,
+  | 'footerProgress'
+  | 'footerProgressStyle'
+  | 'footerRemainingPages'
+  | 'footerClock'
+  | 'footerBattery'
+  | 'footerBatteryPercent'
+>;
 
 export interface ReaderFooterProps {
   className?: string;
   chapter: string;
   fraction: number;
+  /** Location numbers, once the book has counted them. */
+  location?: { current: number; total: number };
+  settings: FooterSettings;
   /** Where the sections start, as fractions of the book. */
   ticks: readonly number[];
   /** Fixed-layout books have pages, not a stretch of text to seek in. */
@@ -22,12 +37,16 @@ export function ReaderFooter({
   className,
   chapter,
   fraction,
+  location,
+  settings,
   ticks,
   showBar,
   knownPercent,
   onSeek,
 }: ReaderFooterProps) {
   const text = useText();
+  const clock = useFooterClock(settings.footerClock);
+  const battery = useBattery(settings.footerBattery);
   // While dragging, the bar shows where the reader would land.
   const [preview, setPreview] = useState<number | null>(null);
   const shown = preview ?? clampFraction(fraction);
@@ -93,7 +112,26 @@ export function ReaderFooter({
           </div>
         </div>
       )}
-      <span className={styles.percent}>{percent}</span>
+      <span className={styles.percent}>
+        {[
+          settings.footerProgress &&
+            (settings.footerProgressStyle === 'page' && location
+              ? text('reader.pageOf', { current: location.current, total: location.total })
+              : percent),
+          settings.footerRemainingPages &&
+            location &&
+            text('reader.pagesLeft', { n: Math.max(0, location.total - location.current) }),
+          clock,
+          battery &&
+            `${battery.charging ? text('reader.charging') : ''}${
+              settings.footerBatteryPercent
+                ? text('reader.batteryLevel', { percent: battery.percent })
+                : text('reader.battery')
+            }`,
+        ]
+          .filter(Boolean)
+          .join(' · ')}
+      </span>
     </footer>
   );
 }

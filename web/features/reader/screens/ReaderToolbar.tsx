@@ -1,5 +1,5 @@
-// The bar above the book: the way back to the library, the contents toggle
-// and the book's title and author.
+// The bar above the book: the way back to the library, the contents toggle,
+// the book's title and author, and the view options.
 import { Link } from 'react-router';
 import { Icon, useText } from '../../../ui';
 import styles from './ReaderToolbar.module.css';
@@ -14,6 +14,8 @@ export interface ReaderToolbarProps {
   onToggleContents?: () => void;
   /** The language-learning switch; absent for fixed-layout books. */
   learning?: { on: boolean; onToggle: () => void };
+  settingsOpen: boolean;
+  onOpenSettings(): void;
 }
 
 export const CONTENTS_ID = 'reader-contents';
@@ -26,6 +28,8 @@ export function ReaderToolbar({
   contentsOpen,
   onToggleContents,
   learning,
+  settingsOpen,
+  onOpenSettings,
 }: ReaderToolbarProps) {
   const text = useText();
   return (
@@ -56,7 +60,7 @@ export function ReaderToolbar({
           </span>
         )}
       </h1>
-      {/* The search field and read-aloud join before language learning; view options and the bookmark after it. */}
+      {/* The search field and read-aloud join before language learning. */}
       {learning && (
         <button
           type="button"
@@ -69,6 +73,18 @@ export function ReaderToolbar({
           <Icon name="learn" size={20} />
         </button>
       )}
+      <button
+        type="button"
+        className={`${styles.button} ${styles.textButton}`}
+        aria-label={text('reader.viewOptions')}
+        title={text('reader.viewOptions')}
+        aria-haspopup="dialog"
+        aria-expanded={settingsOpen}
+        onClick={onOpenSettings}
+      >
+        Aa
+      </button>
+      {/* The bookmark button follows. */}
     </header>
   );
 }
