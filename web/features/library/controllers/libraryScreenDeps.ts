@@ -14,4 +14,9 @@ export interface LibraryScreenDeps {
   settings?: SystemSettingsStore;
   /** Imports one picked or dropped file; without it the screens offer no import. */
   importFile?: ImportOne;
+  /**
+   * Completes a book's missing details from the online catalogue and tells
+   * whether anything changed; without it the book page offers no matching.
+   */
+  matchOnline?: (hash: string) => Promise<boolean>;
 }

@@ -3,6 +3,7 @@ import { APP_PLATFORM } from '../../../core/platform';
 import { getHostClient } from '../../host';
 import { loadSystemSettings } from '../../settings';
 import { createHostComicArchiveReader } from '../import/comicArchive';
+import { enrichBookOnline } from '../import/enrichBookOnline';
 import { importBookFile } from '../import/importBookFile';
 import { getLibrarySearchStore } from '../search/searchStore';
 import { getLibraryStore } from '../stores/pageLibraryStore';
@@ -25,6 +26,7 @@ export function pageLibraryDeps(): LibraryScreenDeps {
       const readComicArchive = createHostComicArchiveReader(getHostClient(APP_PLATFORM));
       return importBookFile(getLibraryStore(), file, { enrichOnline }, { readComicArchive });
     },
+    matchOnline: (hash) => enrichBookOnline(getLibraryStore(), hash),
   };
   return deps;
 }

@@ -31,6 +31,9 @@ export function BookDetailScreen({ deps, hash }: { deps: LibraryScreenDeps; hash
   const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
   const [collections, setCollections] = useState<Collection[]>([]);
   const [confirming, setConfirming] = useState(false);
+  const [matching, setMatching] = useState<'idle' | 'asking' | 'done' | 'none'>('idle');
+  // A cover written by matching has the same key as the one shown; this makes the page read it again.
+  const [coverVersion, setCoverVersion] = useState(0);
 
   const load = useCallback(() => {
     if (!hash || !isBookHash(hash)) {
@@ -73,6 +76,15 @@ export function BookDetailScreen({ deps, hash }: { deps: LibraryScreenDeps; hash
     await setReadingStatus(deps.store, book.hash, status).catch(() => undefined);
     notifyLibraryChange();
   };
+  const matchOnline = async (match: (hash: string) => Promise<boolean>) => {
+    setMatching('asking');
+    // Matching reports its own failures as "nothing changed".
+    const changed = await match(book.hash).catch(() => false);
+    setMatching(changed ? 'done' : 'none');
+    if (!changed) return;
+    setCoverVersion((version) => version + 1);
+    notifyLibraryChange();
+  };
   const remove = async () => {
     setConfirming(false);
     await removeBookFromLibrary(deps.store, book.hash, {
@@ -87,7 +99,7 @@ export function BookDetailScreen({ deps, hash }: { deps: LibraryScreenDeps; hash
     <AppShell active="library" title={text('page.book')} back="/library/books" width="default">
       <article className={styles.page}>
         <div className={styles.cover}>
-          <BookCover store={deps.store} book={book} fit="fit" />
+          <BookCover key={coverVersion} store={deps.store} book={book} fit="fit" />
         </div>
         <div className={styles.main}>
           <h2 className={styles.title}>{book.title}</h2>
@@ -120,11 +132,27 @@ export function BookDetailScreen({ deps, hash }: { deps: LibraryScreenDeps; hash
                 ))}
               </select>
             </label>
+            {deps.matchOnline && (
+              <button
+                type="button"
+                className={controls.button}
+                disabled={matching === 'asking'}
+                onClick={() => deps.matchOnline && void matchOnline(deps.matchOnline)}
+              >
+                <Icon name="refresh" size={16} />
+                {text('bookdetail.matchOnline')}
+              </button>
+            )}
             <button type="button" className={controls.button} onClick={() => setConfirming(true)}>
               <Icon name="trash" size={16} />
               {text('bookdetail.remove')}
             </button>
           </div>
+          <p className={styles.notice} role="status">
+            {matching === 'asking' && text('common.loading')}
+            {matching === 'done' && text('bookdetail.matchOnlineDone')}
+            {matching === 'none' && text('bookdetail.matchOnlineNone')}
+          </p>
           <dl className={styles.facts}>
             {facts
               .filter((fact): fact is [string, string] => Boolean(fact[1]))
