@@ -10,7 +10,7 @@ export {
   type VocabState,
   type VocabStateCounts,
 } from './states';
-export { knownPercent, knownStats, type KnownStats } from './knownStats';
+export { knownPercent, knownStats, textKnownStats, type KnownStats } from './knownStats';
 export {
   MAX_LANG_CHARS,
   MAX_LEMMA_CHARS,

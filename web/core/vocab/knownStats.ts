@@ -1,6 +1,6 @@
 // How much of a text the reader knows: the figure behind "{percent}% known".
 
-import { isCountableSurface } from '../language';
+import { engineLanguage, isCountableSurface, segmentWords, vocabKey } from '../language';
 import type { VocabState } from './states';
 
 export interface KnownStats {
@@ -30,4 +30,30 @@ export function knownPercent(known: number, total: number): number {
   if (total === 0 || known === 0) return 0;
   if (known === total) return 100;
   return Math.min(99, Math.max(1, Math.floor((known / total) * 100 + 0.5)));
+}
+
+/**
+ * The figure for whole texts (a chapter, a book): every word occurrence of
+ * `texts` under the engine language, with the state `stateOfKey` gives its key.
+ */
+export function textKnownStats(
+  texts: Iterable<string>,
+  lang: string | null | undefined,
+  stateOfKey: (key: string) => VocabState,
+): KnownStats {
+  const engineLang = engineLanguage(lang);
+  let total = 0;
+  let known = 0;
+  let learning = 0;
+  for (const text of texts) {
+    for (const { surface } of segmentWords(text, engineLang)) {
+      if (!isCountableSurface(surface)) continue;
+      const state = stateOfKey(vocabKey(surface, engineLang));
+      if (state === 'ignored') continue;
+      total++;
+      if (state === 'known') known++;
+      else if (state === 'learning') learning++;
+    }
+  }
+  return { total, known, learning, unknown: total - known - learning, percent: knownPercent(known, total) };
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { knownStats } from './knownStats';
+import { knownStats, textKnownStats } from './knownStats';
 import { resolveVocabRecord, vocabRecordKey } from './record';
 import { type VocabState, nextTapState, toggleIgnored, vocabStateCounts } from './states';
 
@@ -29,6 +29,18 @@ describe('knownStats', () => {
       { surface: '—', state: 'known' },
     ]);
     expect(stats).toEqual({ total: 4, known: 2, learning: 1, unknown: 1, percent: 50 });
+  });
+});
+
+describe('textKnownStats', () => {
+  it('counts every occurrence of the texts under their word keys', () => {
+    const states: Record<string, VocabState> = { the: 'known', cat: 'learning', in: 'ignored' };
+    const stats = textKnownStats(
+      ['The cat sat in 1984.', 'THE CAT! the ca\u00ADt'],
+      'en-US',
+      (key) => states[key] ?? 'new',
+    );
+    expect(stats).toEqual({ total: 7, known: 3, learning: 3, unknown: 1, percent: 43 });
   });
 });
 

@@ -85,7 +85,14 @@ export class VocabColouring implements VocabBridge {
       let shown = entry.shown.get(state);
       if (shown && registry.get(name) !== shown.highlight) shown = undefined;
       if (!shown) {
-        shown = { ranges: new Map(), highlight: new Highlight() };
+        // A first paint builds its highlight in one call: adding ranges one
+        // by one costs several times as much in WebKit.
+        const ranges = new Map<string, Range>();
+        for (const [key, span] of group) {
+          const range = this.rangeOf(entry, span);
+          if (range) ranges.set(key, range);
+        }
+        shown = { ranges, highlight: new Highlight(...ranges.values()) };
         entry.shown.set(state, shown);
       }
       for (const [key, range] of shown.ranges) {
@@ -96,21 +103,28 @@ export class VocabColouring implements VocabBridge {
       }
       for (const [key, span] of group) {
         if (shown.ranges.has(key)) continue;
-        try {
-          const range = entry.doc.createRange();
-          const node = entry.runs[span.runIndex] as Text;
-          range.setStart(node, span.start);
-          range.setEnd(node, span.end);
-          shown.highlight.add(range);
-          shown.ranges.set(key, range);
-        } catch {
-          // A range that cannot be built is skipped.
-        }
+        const range = this.rangeOf(entry, span);
+        if (!range) continue;
+        shown.highlight.add(range);
+        shown.ranges.set(key, range);
       }
       if (shown.ranges.size === 0) {
         registry.delete(name);
         entry.shown.delete(state);
       } else if (registry.get(name) !== shown.highlight) registry.set(name, shown.highlight);
+    }
+  }
+
+  private rangeOf(entry: Entry, span: VocabSpan): Range | null {
+    try {
+      const range = entry.doc.createRange();
+      const node = entry.runs[span.runIndex] as Text;
+      range.setStart(node, span.start);
+      range.setEnd(node, span.end);
+      return range;
+    } catch {
+      // A range that cannot be built is skipped.
+      return null;
     }
   }
 

@@ -1,9 +1,11 @@
 // Colours the words of an open reflowable book by learning state. Each
 // section is segmented once, when its document loads; a state change repaints
 // from the stored tokens, and only in the sections where the word occurs.
+// Words are taken as the language layer's analysis gives them, without its
+// lemma candidates, which colouring never reads.
 
 import type { VocabBridge, VocabSpan } from '@ovra/renderer';
-import { analyzeText, engineLanguage, isCountableSurface, vocabKey } from '../../../core/language';
+import { engineLanguage, isCountableSurface, segmentWords, vocabKey } from '../../../core/language';
 import {
   type KnownStats,
   type StoredVocabState,
@@ -109,7 +111,7 @@ export class VocabController {
 
   /** The state of the first countable word of `text`; "new" when it has none. */
   stateOf(text: string): VocabState {
-    for (const token of analyzeText(text, this.lang).tokens) {
+    for (const token of segmentWords(text, this.lang)) {
       if (!isCountableSurface(token.surface)) continue;
       return this.states.get(vocabKey(token.surface, this.lang))?.state ?? 'new';
     }
@@ -126,7 +128,7 @@ export class VocabController {
     const writes: VocabRecord[] = [];
     const removals: string[] = [];
     const changed = new Set<string>();
-    for (const token of analyzeText(text, this.lang).tokens) {
+    for (const token of segmentWords(text, this.lang)) {
       if (!isCountableSurface(token.surface)) continue;
       const key = vocabKey(token.surface, this.lang);
       if (key === '' || changed.has(key)) continue;
@@ -182,7 +184,7 @@ export class VocabController {
     const keys = new Set<string>();
     for (const { runIndex, text } of Array.isArray(runs) ? runs : []) {
       if (typeof text !== 'string') continue;
-      for (const token of analyzeText(text, this.lang).tokens) {
+      for (const token of segmentWords(text, this.lang)) {
         if (!isCountableSurface(token.surface)) continue;
         const key = vocabKey(token.surface, this.lang);
         if (key === '') continue;
