@@ -51,3 +51,14 @@ export { pageReviewDeps } from './controllers/pageReviewDeps';
 export { REVIEW_SESSION_KEY, type ReviewSessionDeps, useReviewSession } from './controllers/useReviewSession';
 export { getSrsStore } from './stores/pageSrsStore';
 export { ReviewScreen } from './screens/ReviewScreen';
+export {
+  cardRef,
+  createReviewLogSyncAdapter,
+  createVocabItemSyncAdapter,
+  REVIEW_LOG_SYNC_KIND,
+  type ReviewLogSyncOptions,
+  reviewLogReplicaId,
+  type SrsSyncOptions,
+  VOCAB_ITEM_SYNC_KIND,
+  vocabItemReplicaId,
+} from './sync/srsSyncAdapters';
