@@ -75,7 +75,7 @@ test-host:
 	ctest --test-dir $(BUILD)/host --output-on-failure -j $(JOBS)
 
 test-service:
-	ctest --test-dir $(BUILD)/service --output-on-failure -j $(JOBS)
+	BUILD=$(BUILD) bash scripts/test-service.sh
 
 test-unit:
 	npm run --silent typecheck

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <pqxx/pqxx>
 #include <string>
 
 #include "api.h"
@@ -27,7 +28,7 @@ class ApiFixture {
   explicit ApiFixture(const std::string& backend) {
     (void)init_crypto();
     DatabaseUrl url{DatabaseKind::kSqlite, (dir_.path() / "service.db").string()};
-    if (backend == "postgres") url = DatabaseUrl{DatabaseKind::kPostgres, std::getenv("OVRA_TEST_POSTGRES_URL")};
+    if (backend == "postgres") url = DatabaseUrl{DatabaseKind::kPostgres, create_postgres_database()};
     auto opened = open_storage(url, 4);
     if (!opened) throw std::runtime_error(opened.error().message);
     storage_ = std::move(opened).value();
@@ -81,6 +82,15 @@ class ApiFixture {
     return nlohmann::json::parse(response.body);
   }
 
+  ~ApiFixture() {
+    api_.reset();
+    storage_.reset();
+    if (!postgres_database_.empty()) {
+      pqxx::connection admin(std::getenv("OVRA_TEST_POSTGRES_URL"));
+      pqxx::nontransaction(admin).exec("DROP DATABASE IF EXISTS " + postgres_database_ + " WITH (FORCE)");
+    }
+  }
+
   Storage& storage() { return *storage_; }
   std::int64_t now = 1'800'000'000;
 
@@ -91,7 +101,20 @@ class ApiFixture {
     return hash;
   }
 
+  // Each test gets a database of its own on the server the test script
+  // started; its URL names the "postgres" database, which we swap for ours.
+  std::string create_postgres_database() {
+    const std::string admin_url = std::getenv("OVRA_TEST_POSTGRES_URL");
+    postgres_database_ = "ovra_test_" + sha256_hex(random_token()).substr(0, 16);
+    pqxx::connection admin(admin_url);
+    pqxx::nontransaction(admin).exec("CREATE DATABASE " + postgres_database_);
+    const auto at = admin_url.find("/postgres");
+    if (at == std::string::npos) throw std::runtime_error("OVRA_TEST_POSTGRES_URL must name the postgres database");
+    return admin_url.substr(0, at + 1) + postgres_database_ + admin_url.substr(at + 9);
+  }
+
   TempDir dir_;
+  std::string postgres_database_;
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<Api> api_;
 };

@@ -1,5 +1,6 @@
 #include "open_storage.h"
 
+#include "postgres_storage.h"
 #include "sqlite_storage.h"
 
 namespace ovra::service {
@@ -11,8 +12,11 @@ Result<std::unique_ptr<Storage>> open_storage(const DatabaseUrl& url, std::size_
       if (!storage) return storage.error();
       return std::unique_ptr<Storage>(std::move(storage).value());
     }
-    case DatabaseKind::kPostgres:
-      return make_error(ErrorKind::kUnavailable, "this build has no PostgreSQL back end");
+    case DatabaseKind::kPostgres: {
+      auto storage = PostgresStorage::open(url.target, connections);
+      if (!storage) return storage.error();
+      return std::unique_ptr<Storage>(std::move(storage).value());
+    }
   }
   return make_error(ErrorKind::kInternal, "unknown database kind");
 }
