@@ -7,6 +7,7 @@ import { BooksPage } from './library/books/BooksPage';
 import { LibraryPage } from './library/LibraryPage';
 import { OnboardingPage } from './onboarding/OnboardingPage';
 import { PendingPage } from './pending/PendingPage';
+import { DictionarySettingsPage } from './settings/dictionary/DictionarySettingsPage';
 import { GeneralSettingsPage } from './settings/general/GeneralSettingsPage';
 import { ModulesSettingsPage } from './settings/modules/ModulesSettingsPage';
 import { PrivacySettingsPage } from './settings/privacy/PrivacySettingsPage';
@@ -28,6 +29,7 @@ const ROUTE_ELEMENTS: Record<BuiltRoutePath, ReactElement> = {
   '/settings/general': <GeneralSettingsPage />,
   '/settings/privacy': <PrivacySettingsPage />,
   '/settings/modules': <ModulesSettingsPage />,
+  '/settings/dictionary': <DictionarySettingsPage />,
   '/applock': <AppLockPage />,
   '/onboarding': <OnboardingPage />,
   '/reader': <ReaderPage />,

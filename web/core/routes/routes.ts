@@ -351,7 +351,7 @@ const TABLE = {
     active: 'settings',
     nav: 'cmd.section.settings',
     commandKey: 'cmd.goSettingsDictionary',
-    page: 'pending',
+    page: 'built',
   },
   '/settings/content': {
     titleKey: 'settings.contentTransform',

@@ -8,3 +8,5 @@ export {
   loadCatalog,
 } from './stores/dictionaryStore';
 export { IMPORT_STAGES, type ImportStage, importDictionary } from './controllers/importDictionary';
+export { getDictionaryStore } from './stores/pageDictionaryStore';
+export { DictionarySettings } from './screens/DictionarySettings';
