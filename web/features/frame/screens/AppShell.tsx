@@ -51,7 +51,12 @@ export function AppShell({
               <BrandMark size={30} />
             </span>
             {back !== undefined && (
-              <button type="button" className={styles.iconButton} aria-label={text('a11y.back')} onClick={goBack}>
+              <button
+                type="button"
+                className={`${styles.iconButton} ${styles.back}`}
+                aria-label={text('a11y.back')}
+                onClick={goBack}
+              >
                 <Icon name="chevronLeft" size={22} />
               </button>
             )}

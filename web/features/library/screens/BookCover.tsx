@@ -44,8 +44,14 @@ export function BookCover({ store, book, fit, small = false }: BookCoverProps) {
     >
       {!small && (
         <>
-          <span className={styles.tileTitle}>{book.title}</span>
-          {book.author && <span className={styles.tileAuthor}>{book.author}</span>}
+          <span className={styles.tileTitle} dir="auto">
+            {book.title}
+          </span>
+          {book.author && (
+            <span className={styles.tileAuthor} dir="auto">
+              {book.author}
+            </span>
+          )}
         </>
       )}
     </span>

@@ -102,8 +102,14 @@ export function BookDetailScreen({ deps, hash }: { deps: LibraryScreenDeps; hash
           <BookCover key={coverVersion} store={deps.store} book={book} fit="fit" />
         </div>
         <div className={styles.main}>
-          <h2 className={styles.title}>{book.title}</h2>
-          {book.author && <p className={styles.author}>{book.author}</p>}
+          <h2 className={styles.title} dir="auto">
+            {book.title}
+          </h2>
+          {book.author && (
+            <p className={styles.author} dir="auto">
+              {book.author}
+            </p>
+          )}
           {percent !== undefined && (
             <div className={styles.progressLine}>
               <div className={controls.progress}>
@@ -185,7 +191,9 @@ export function BookDetailScreen({ deps, hash }: { deps: LibraryScreenDeps; hash
             <section>
               <h3 className={styles.sectionTitle}>{text('bookdetail.description')}</h3>
               {/* Book metadata is shown as plain text, never as markup. */}
-              <p className={styles.description}>{book.description}</p>
+              <p className={styles.description} dir="auto">
+                {book.description}
+              </p>
             </section>
           )}
         </div>

@@ -145,8 +145,14 @@ function BookTile({ store, book, viewMode, coverFit, paired, selected, onToggle 
           )}
         </span>
         <span className={styles.caption}>
-          <span className={styles.title}>{book.title}</span>
-          {book.author && <span className={styles.author}>{book.author}</span>}
+          <span className={styles.title} dir="auto">
+            {book.title}
+          </span>
+          {book.author && (
+            <span className={styles.author} dir="auto">
+              {book.author}
+            </span>
+          )}
         </span>
       </>
     ) : (
@@ -160,8 +166,14 @@ function BookTile({ store, book, viewMode, coverFit, paired, selected, onToggle 
           <BookCover store={store} book={book} fit="crop" small />
         </span>
         <span className={styles.listText}>
-          <span className={styles.title}>{book.title}</span>
-          {book.author && <span className={styles.author}>{book.author}</span>}
+          <span className={styles.title} dir="auto">
+            {book.title}
+          </span>
+          {book.author && (
+            <span className={styles.author} dir="auto">
+              {book.author}
+            </span>
+          )}
         </span>
         {audio && (
           <span className={styles.listMark} title={text('library.audioMark')}>

@@ -61,7 +61,8 @@ describe('BooksScreen filters', () => {
   it('says so when nothing matches, and shows the reading books in the continue row', async () => {
     await showBooks(LIBRARY);
     const row = screen.getByRole('region', { name: 'Continue' });
-    expect(within(row).getByRole('link').textContent).toBe('50% · Walden');
+    // The title is isolated so a title in another script keeps its own direction inside the sentence.
+    expect(within(row).getByRole('link').textContent).toBe('50% · \u2068Walden\u2069');
     expect(within(row).getByRole('link').getAttribute('href')).toBe(`/reader?book=${testHash(1)}`);
     fireEvent.change(screen.getByRole('searchbox'), { target: { value: 'nothing like this' } });
     await screen.findByRole('heading', { name: 'No results' });

@@ -32,6 +32,9 @@ import { ViewMenu } from './ViewMenu';
 
 const NO_READY = () => Promise.resolve();
 
+/** Book text set inside an interface sentence keeps its own direction (first-strong isolate). */
+const isolated = (text: string) => `\u2068${text}\u2069`;
+
 // Every book of the library with its filters, layouts and bulk removal.
 export function BooksScreen({ deps }: { deps: LibraryScreenDeps }) {
   const text = useText();
@@ -203,7 +206,7 @@ export function BooksScreen({ deps }: { deps: LibraryScreenDeps }) {
                             </span>
                             <span className={styles.continueText}>
                               <span className={styles.continueTitle}>
-                                {text('library.continueItem', { percent, title: book.title })}
+                                {text('library.continueItem', { percent, title: isolated(book.title) })}
                               </span>
                               <span className={controls.progress}>
                                 <span

@@ -255,7 +255,9 @@ function Shelf({ deps, shelf, items, home, windowWidth, selection, onToggle }: S
                     </span>
                   )}
                 </span>
-                <span className={styles.itemTitle}>{book.title}</span>
+                <span className={styles.itemTitle} dir="auto">
+                  {book.title}
+                </span>
               </>
             );
             return (
