@@ -54,7 +54,9 @@ const BOOK_COUNT = `
 // The title of the app's window as the X server has it.
 function windowTitle(): string | undefined {
   const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
-  return /"([^"]*)": \("ai\.ovra\.app"/.exec(tree)?.[1];
+  // GTK's client leader has the app's class too, and is named after it.
+  const titles = [...tree.matchAll(/"([^"]*)": \("ai\.ovra\.app"/g)].map((match) => match[1]);
+  return titles.find((title) => title !== 'ai.ovra.app');
 }
 
 // Starts the executable as a desktop would, and waits for it to hand over and exit.

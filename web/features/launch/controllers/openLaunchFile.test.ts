@@ -8,6 +8,7 @@ const HASH = 'a'.repeat(64);
 function deps(overrides: Partial<LaunchFileDeps> = {}): LaunchFileDeps {
   return {
     readFile: async () => new Uint8Array([1, 2, 3]),
+    findBook: async () => undefined,
     importFile: async (file) => ({ ok: true, hash: HASH, file, audio: false }),
     ...overrides,
   };
@@ -34,6 +35,19 @@ describe('openLaunchFile', () => {
       kind: 'open',
       path: `/listen?hash=${HASH}`,
     });
+  });
+
+  it('opens a book the library holds without importing it again', async () => {
+    const importFile = vi.fn(deps().importFile);
+    const findBook = vi.fn(async (file: File) =>
+      (await file.text()) === 'known' ? { hash: HASH, format: 'EPUB' } : undefined,
+    );
+    const known = deps({ readFile: async () => new TextEncoder().encode('known'), findBook, importFile });
+    expect(await openLaunchFile({ token: 't', name: 'again.epub', size: 5 }, known)).toEqual({
+      kind: 'open',
+      path: `/reader?book=${HASH}`,
+    });
+    expect(importFile).not.toHaveBeenCalled();
   });
 
   it.each<[string, LaunchFile, Partial<LaunchFileDeps>, { key: string; params: object }]>([

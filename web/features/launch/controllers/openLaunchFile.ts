@@ -8,6 +8,8 @@ import type { ImportResult } from '../../library';
 
 export interface LaunchFileDeps {
   readFile: (token: string) => Promise<Uint8Array>;
+  /** The library's book whose stored file has exactly these bytes, if any. */
+  findBook: (file: File) => Promise<{ hash: string; format: string } | undefined>;
   importFile: (file: File) => Promise<ImportResult>;
 }
 
@@ -49,7 +51,11 @@ export async function openLaunchFile(launched: LaunchFile, deps: LaunchFileDeps)
     const problem = error instanceof HostError ? READ_ERROR_PROBLEMS[error.code] : undefined;
     return failed(PROBLEM_KEYS[problem ?? 'unreadable'], name);
   }
-  const result = await deps.importFile(new File([bytes as Uint8Array<ArrayBuffer>], name));
+  const file = new File([bytes as Uint8Array<ArrayBuffer>], name);
+  // A book the library holds opens as it is, without storing its file again.
+  const known = await deps.findBook(file).catch(() => undefined);
+  if (known) return { kind: 'open', path: openBookPath(known) };
+  const result = await deps.importFile(file);
   if (result.ok)
     return { kind: 'open', path: openBookPath({ hash: result.hash, format: result.audio ? 'AUDIO' : 'EPUB' }) };
   if ('errorKey' in result) return failed(result.errorKey, name);

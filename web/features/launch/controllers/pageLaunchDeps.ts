@@ -1,5 +1,6 @@
 // The host and library of this page, for opening launch files. Only the
 // desktop host has any; in a plain browser there is nothing to open.
+import { hashBlob } from '../../../core/bookImport';
 import { APP_PLATFORM } from '../../../core/platform';
 import { getHostClient, onLaunchFiles, readLaunchFile, takeLaunchFiles } from '../../host';
 import { createHostComicArchiveReader, getLibraryStore, importBookFile, readOpenableBookDetails } from '../../library';
@@ -17,6 +18,12 @@ export function pageLaunchDeps(): LaunchDeps | undefined {
     takeFiles: () => takeLaunchFiles(client()),
     readFile: (token) => readLaunchFile(client(), token),
     listen: (onFiles) => onLaunchFiles(client(), onFiles),
+    findBook: async (file) => {
+      const store = getLibraryStore();
+      const hash = await hashBlob(file);
+      const [book, stored] = await Promise.all([store.getBook(hash), store.getBookFile(hash)]);
+      return book && stored ? { hash, format: book.format } : undefined;
+    },
     importFile: async (file) => {
       const enrichOnline = await loadSystemSettings().then(
         (settings) => settings.autoMatchMetadata,
