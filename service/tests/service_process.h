@@ -20,7 +20,7 @@ namespace ovra::service::testing {
 class ServiceProcess {
  public:
   // Starts the service on a free port and waits for its "listening" line.
-  ServiceProcess(const std::string& database_url, const std::string& secret) {
+  ServiceProcess(const std::string& database_url, const std::string& secret, const std::string& threads = "4") {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -30,7 +30,7 @@ class ServiceProcess {
       close(out[1]);
       setenv("OVRA_SERVICE_JWT_SECRET", secret.c_str(), 1);
       execl(OVRA_SERVICE_EXECUTABLE, OVRA_SERVICE_EXECUTABLE, "--listen", "127.0.0.1:0", "--database",
-            database_url.c_str(), "--threads", "4", static_cast<char*>(nullptr));
+            database_url.c_str(), "--threads", threads.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(out[1]);
