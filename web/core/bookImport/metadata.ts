@@ -1,21 +1,7 @@
 // The metadata import reads from a book, whatever its source: the book
-// engine, ComicInfo.xml, Markdown front matter or a text file's name.
+// engine, ComicInfo.xml, Markdown front matter or a text file's name. It is
+// the engine's record with every field optional, since each source gives
+// only some, and without the script hints the library does not keep.
+import type { BookMetadata } from '@ovra/renderer';
 
-export interface ImportMetadata {
-  title?: string;
-  author?: string;
-  titleSort?: string;
-  authorSort?: string;
-  language?: string;
-  subtitle?: string;
-  translator?: string;
-  illustrator?: string;
-  narrator?: string;
-  publisher?: string;
-  publishedDate?: string;
-  subjects?: string[];
-  description?: string;
-  identifier?: string;
-  seriesName?: string;
-  seriesIndex?: number;
-}
+export type ImportMetadata = Partial<Omit<BookMetadata, 'titleLang' | 'titleDir' | 'authorLang' | 'authorDir'>>;
