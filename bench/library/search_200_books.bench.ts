@@ -1,15 +1,23 @@
-// Full-text search over an indexed library of 200 books: the chunks of 200
-// generated books go through the real chunker, the in-memory index is built
-// as the search page builds it, and each query is timed through the same
-// call the page makes, excerpts of the hits it shows included.
+// Full-text search over an indexed library of 200 books. Each generated book
+// is chunked and its tokens counted as indexing does (timed per book; opening
+// the book with the engine is not part of it); the page's visit is timed from
+// the records the database hands back to the built index; each query is timed
+// through the same calls the page makes, records and excerpts of the hits it
+// shows included.
 
 import { report, time } from '../lib/report';
 import {
+  type BookTermsRecord,
+  BookTermsBuilder,
   type SearchChunkRecord,
+  bookHitList,
   buildLibrarySearchIndex,
   chunkSection,
   hitExcerpt,
+  resolveBookTerms,
+  resolveSearchChunk,
   searchLibrary,
+  toBookTermsRecord,
   toChunkRecord,
 } from '../../web/core/librarySearch';
 
@@ -69,54 +77,95 @@ function paragraph(words: readonly string[], next: () => number): string {
   return sentences.join(' ');
 }
 
-function generateLibrary(): { chunks: SearchChunkRecord[]; chars: number } {
+interface Library {
+  chunks: SearchChunkRecord[];
+  terms: BookTermsRecord[];
+  chars: number;
+  words: string[];
+  /** Milliseconds to chunk and count each book. */
+  perBook: number[];
+}
+
+function generateLibrary(): Library {
   const next = random(42);
   const words = vocabulary(next);
-  const chunks: SearchChunkRecord[] = [];
-  let chars = 0;
+  const library: Library = { chunks: [], terms: [], chars: 0, words, perBook: [] };
   for (let book = 0; book < BOOKS; book++) {
     const hash = book.toString(16).padStart(64, '0');
+    const sections = Array.from({ length: CHAPTERS_PER_BOOK }, () =>
+      Array.from({ length: PARAGRAPHS_PER_CHAPTER }, () => paragraph(words, next)),
+    );
+    const t0 = performance.now();
+    const terms = new BookTermsBuilder(hash);
     let offset = 0;
-    for (let section = 0; section < CHAPTERS_PER_BOOK; section++) {
-      const blocks = Array.from({ length: PARAGRAPHS_PER_CHAPTER }, () => paragraph(words, next));
+    sections.forEach((blocks, section) => {
       const chunked = chunkSection(section, blocks, 'en', offset);
       offset += chunked.chars;
       chunked.chunks.forEach((chunk, i) => {
         const cfi = `epubcfi(/6/${2 * section + 2}!/4/${2 * chunk.blockIndex + 2}/1:${chunk.start})`;
-        chunks.push(toChunkRecord(hash, chunk, i % 2 === 0 ? cfi : null));
+        const record = toChunkRecord(hash, chunk, i % 2 === 0 ? cfi : null);
+        library.chunks.push(record);
+        terms.add(record.chunkId, record.text);
       });
-    }
-    chars += offset;
+    });
+    library.terms.push(toBookTermsRecord(terms.build()));
+    library.perBook.push(performance.now() - t0);
+    library.chars += offset;
   }
-  return { chunks, chars };
+  return library;
 }
 
 const generated = generateLibrary();
-const t0 = performance.now();
-const index = buildLibrarySearchIndex(generated.chunks);
-const buildMs = performance.now() - t0;
+const buildTotal = generated.perBook.reduce((sum, ms) => sum + ms, 0);
 console.log(
-  `library: ${BOOKS} books, ${generated.chunks.length} chunks, ${(generated.chars / 1e6).toFixed(1)} M characters; index built in ${buildMs.toFixed(0)} ms`,
+  `library: ${BOOKS} books, ${generated.chunks.length} chunks, ${(generated.chars / 1e6).toFixed(1)} M characters; chunked and counted in ${(buildTotal / 1000).toFixed(1)} s`,
 );
+report('search_200_books index build, per book', generated.perBook, 'ms');
+report('search_200_books index build, 200 books', [buildTotal / 1000], 's');
 
-const QUERIES: [string, string][] = [
-  ['a very common word', 'the'],
-  ['two common words', 'little time'],
-  ['a mid-frequency word', 'kari'],
-  ['a rare word', 'fahusin'],
-  ['a phrase and a word', '"upon the" great'],
-  ['a word in no book', 'zzzzz'],
+// What the database hands back: copies, as a read would give them.
+const storedChunks: unknown[] = structuredClone(generated.chunks);
+const storedTerms: unknown[] = structuredClone(generated.terms);
+let index = buildLibrarySearchIndex([]);
+const visits = await time(
+  () => {
+    const chunks = storedChunks.map(resolveSearchChunk).filter((chunk) => chunk !== null);
+    const terms = storedTerms.map(resolveBookTerms).filter((terms) => terms !== null);
+    index = buildLibrarySearchIndex(chunks, terms);
+  },
+  5,
+  1,
+);
+report('search_200_books rebuild on visit', visits, 'ms');
+
+/** A word of the long tail that some book holds. */
+function rareWord(): string {
+  for (let rank = 15_000; rank > 0; rank--) {
+    const word = generated.words[rank] as string;
+    if (searchLibrary(index, word).books.length > 0) return word;
+  }
+  throw new Error('no word of the long tail occurs');
+}
+
+const QUERIES: [string, string, 'relevance' | 'reading'][] = [
+  ['a very common word', 'the', 'relevance'],
+  ['a very common word, reading order', 'the', 'reading'],
+  ['two common words', 'little time', 'relevance'],
+  ['a mid-frequency word', 'kari', 'relevance'],
+  ['a rare word', rareWord(), 'relevance'],
+  ['a phrase and a word', '"upon the" great', 'relevance'],
+  ['a word in no book', 'zzzzz', 'relevance'],
 ];
 
-for (const [label, query] of QUERIES) {
+for (const [label, query, sort] of QUERIES) {
   let found = 0;
   const samples = await time(
     () => {
-      const result = searchLibrary(index, query, { sort: 'relevance' });
+      const result = searchLibrary(index, query, { sort });
       found = 0;
       for (const book of result.books) {
         found += book.hitCount;
-        for (const hit of book.hits.slice(0, SHOWN_HITS)) hitExcerpt(hit, result.needle);
+        for (const hit of bookHitList(result, book, SHOWN_HITS)) hitExcerpt(hit, result.needle);
       }
     },
     15,

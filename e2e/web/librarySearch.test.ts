@@ -75,6 +75,7 @@ describe('indexing a book with the engine', () => {
         buildLibraryIndex,
         buildLibrarySearchIndex,
         searchLibrary,
+        bookHitList,
         hitExcerpt,
         fixtures,
       } = harness;
@@ -107,9 +108,10 @@ describe('indexing a book with the engine', () => {
           m.error ? `${m.status} ${m.error}` : m.status,
         ]),
       );
-      const index = buildLibrarySearchIndex(await store.allChunks());
+      const index = buildLibrarySearchIndex(await store.allChunks(), await store.allTerms());
       const found = searchLibrary(index, '"red fox" den');
-      const hit = found.books[0]?.hits[0];
+      const first = found.books[0];
+      const hit = first && bookHitList(found, first, 1)[0];
       store.close();
       return {
         progress,

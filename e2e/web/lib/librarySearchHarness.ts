@@ -6,4 +6,4 @@ export * as fixtures from '@ovra/renderer/testing';
 export { openBookFile, resolveCfi } from '@ovra/renderer/testing/parts';
 export { buildLibraryIndex, indexBook } from '../../../web/features/library/search/indexBook';
 export { createLibrarySearchStore } from '../../../web/features/library/search/searchStore';
-export { buildLibrarySearchIndex, hitExcerpt, searchLibrary } from '../../../web/core/librarySearch';
+export { bookHitList, buildLibrarySearchIndex, hitExcerpt, searchLibrary } from '../../../web/core/librarySearch';

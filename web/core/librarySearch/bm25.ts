@@ -1,5 +1,6 @@
-// Okapi BM25 over a set of documents held in memory: the index is rebuilt
-// from the stored chunks whenever the search page opens.
+// Okapi BM25 over a set of documents held in memory, the plain way. The
+// library's own index (libraryIndex) keeps the same counts per book and
+// ranks with the same formula.
 
 import { segmentWords } from '../language';
 
@@ -75,68 +76,37 @@ export function buildBm25Index(documents: readonly Bm25Document[], lang: string)
 
 const compareText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
-export interface Bm25Scores {
-  /** Documents that share a token with the query, in no particular order. */
-  docs: Int32Array;
-  /** The score of each of `docs`, at the same position. */
-  scores: Float64Array;
-}
+/** The weight of a token found in `df` of `n` documents. */
+export const bm25Idf = (n: number, df: number) => Math.log(1 + (n - df + 0.5) / (df + 0.5));
 
 /**
- * One score per document, reused from query to query and zeroed after each:
- * a fresh array the size of a large library on every keystroke keeps the
- * garbage collector busy with the whole index.
+ * The length part of the formula for a document of `length` tokens. Computed
+ * once per document by the library index; kept in this one place so that
+ * both paths round alike and rank identically.
  */
-const scratch = new WeakMap<Bm25Index, Float64Array>();
+export const bm25LengthNorm = (length: number, averageLength: number) =>
+  BM25_K1 * (1 - BM25_B + BM25_B * (averageLength > 0 ? length / averageLength : 0));
 
-/** Scores of the documents that share a token with `query`. */
-export function bm25Scores(index: Bm25Index, query: string, lang: string = index.lang): Bm25Scores {
-  const n = index.ids.length;
-  let byDoc = scratch.get(index);
-  if (!byDoc) {
-    byDoc = new Float64Array(n);
-    scratch.set(index, byDoc);
-  }
-  const touched: number[] = [];
-  // An index of empty documents has no postings; the guard keeps a zero
-  // average from ever turning a length ratio into NaN all the same.
-  const average = index.averageLength;
-  for (const token of n === 0 ? [] : new Set(bm25Tokens(query, lang))) {
-    const list = index.postings.get(token);
-    if (!list) continue;
-    const df = list.docs.length;
-    const idf = Math.log(1 + (n - df + 0.5) / (df + 0.5));
-    for (let i = 0; i < df; i++) {
-      const doc = list.docs[i] as number;
-      const tf = list.counts[i] as number;
-      const ratio = average > 0 ? (index.lengths[doc] as number) / average : 0;
-      const before = byDoc[doc] as number;
-      if (before === 0) touched.push(doc);
-      byDoc[doc] = before + (tf * (BM25_K1 + 1) * idf) / (tf + BM25_K1 * (1 - BM25_B + BM25_B * ratio));
-    }
-  }
-  const docs = Int32Array.from(touched);
-  const scores = new Float64Array(docs.length);
-  for (let i = 0; i < docs.length; i++) {
-    const doc = docs[i] as number;
-    scores[i] = byDoc[doc] as number;
-    byDoc[doc] = 0;
-  }
-  return { docs, scores };
-}
-
-/** Positions into `result`, best first; equal scores in the text order of their documents' ids. */
-export function compareScored(index: Bm25Index, result: Bm25Scores): (a: number, b: number) => number {
-  const { docs, scores } = result;
-  return (a, b) =>
-    (scores[b] as number) - (scores[a] as number) ||
-    (index.idOrder[docs[a] as number] as number) - (index.idOrder[docs[b] as number] as number);
-}
+/** What one token adds to a document's score. */
+export const bm25TermScore = (tf: number, idf: number, lengthNorm: number) =>
+  (tf * (BM25_K1 + 1) * idf) / (tf + lengthNorm);
 
 /** Documents that share a token with `query`, best first; ties in the order of their ids. */
 export function bm25Search(index: Bm25Index, query: string, lang: string = index.lang): Bm25Hit[] {
-  const result = bm25Scores(index, query, lang);
-  return Array.from(result.docs, (_, i) => i)
-    .sort(compareScored(index, result))
-    .map((i) => ({ id: index.ids[result.docs[i] as number] as string, score: result.scores[i] as number }));
+  const n = index.ids.length;
+  const scores = new Map<number, number>();
+  // An index of empty documents has no postings; the guard in the length
+  // part keeps a zero average from ever turning a ratio into NaN all the same.
+  for (const token of n === 0 ? [] : new Set(bm25Tokens(query, lang))) {
+    const list = index.postings.get(token);
+    if (!list) continue;
+    const idf = bm25Idf(n, list.docs.length);
+    list.docs.forEach((doc, i) => {
+      const norm = bm25LengthNorm(index.lengths[doc] as number, index.averageLength);
+      scores.set(doc, (scores.get(doc) ?? 0) + bm25TermScore(list.counts[i] as number, idf, norm));
+    });
+  }
+  return [...scores]
+    .sort(([a, x], [b, y]) => y - x || (index.idOrder[a] as number) - (index.idOrder[b] as number))
+    .map(([doc, score]) => ({ id: index.ids[doc] as string, score }));
 }

@@ -1,7 +1,10 @@
 export {
   BM25_B,
   BM25_K1,
+  bm25Idf,
+  bm25LengthNorm,
   bm25Search,
+  bm25TermScore,
   bm25Tokens,
   buildBm25Index,
   type Bm25Document,
@@ -16,6 +19,16 @@ export {
   type ChunkedSection,
   type SectionChunk,
 } from './chunkSection';
+export {
+  BookTermsBuilder,
+  LIBRARY_SEARCH_LANG,
+  bookTermsOf,
+  countTokens,
+  resolveBookTerms,
+  toBookTermsRecord,
+  type BookTerms,
+  type BookTermsRecord,
+} from './bookTerms';
 export { compareCfi } from './compareCfi';
 export { coverGradient } from './coverGradient';
 export { inProgress } from './inProgress';
@@ -30,7 +43,9 @@ export {
   type FtsQuery,
   type FtsSnippet,
 } from './query';
+export { buildLibrarySearchIndex, findTerm, type IndexedBook, type LibrarySearchIndex } from './libraryIndex';
 export {
+  MAX_CHUNKS_PER_BOOK,
   MAX_STORED_CHUNK_CHARS,
   SEARCH_INDEX_ERRORS,
   SEARCH_INDEX_STATUSES,
@@ -44,14 +59,12 @@ export {
   type SearchIndexStatus,
 } from './records';
 export {
-  LIBRARY_SEARCH_LANG,
   MAX_HITS_PER_BOOK,
-  buildLibrarySearchIndex,
+  bookHitList,
   compareReadingOrder,
   hitExcerpt,
   searchLibrary,
   type BookHits,
-  type LibrarySearchIndex,
   type LibrarySearchOptions,
   type LibrarySearchResult,
   type LibrarySearchSort,

@@ -37,6 +37,13 @@ export interface SearchChunkRecord {
   page: number;
 }
 
+/**
+ * A book's chunks at most: about ten million characters of text. A hostile
+ * or broken book cannot make one index entry hold the search page's memory;
+ * text past the cap is not searchable.
+ */
+export const MAX_CHUNKS_PER_BOOK = 20_000;
+
 // Chunks we write are about 600 characters; these caps bound what a damaged
 // or foreign record can make the search page hold and scan.
 export const MAX_STORED_CHUNK_CHARS = 8_000;

@@ -65,13 +65,13 @@ export {
   SEARCH_DB_NAME,
   SEARCH_DB_VERSION,
   SEARCH_UPGRADE_BLOCKED_MESSAGE,
+  TERMS_STORE,
   createLibrarySearchStore,
   getLibrarySearchStore,
   type LibrarySearchStore,
   type LibrarySearchStoreOptions,
 } from './search/searchStore';
 export {
-  MAX_CHUNKS_PER_BOOK,
   bookFileName,
   buildLibraryIndex,
   indexBook,

@@ -1,4 +1,5 @@
-// The search page's state: the index built from every stored chunk on load,
+// The search page's state: the index built on load from every stored chunk
+// and the token counts stored with them,
 // the books and their index records, the debounced query and its results,
 // and building or clearing the index.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
@@ -54,9 +55,13 @@ export function useLibrarySearch(options: LibrarySearchOptions): LibrarySearchSt
   const load = useCallback(async () => {
     const library = await store.listBooks().catch(() => [] as BookRecord[]);
     try {
-      const [chunks, records] = await Promise.all([searchStore.allChunks(), searchStore.allMeta()]);
+      const [chunks, terms, records] = await Promise.all([
+        searchStore.allChunks(),
+        searchStore.allTerms(),
+        searchStore.allMeta(),
+      ]);
       if (!alive.current) return;
-      setIndex(buildLibrarySearchIndex(chunks));
+      setIndex(buildLibrarySearchIndex(chunks, terms));
       setMeta(records);
       setUnavailable(false);
     } catch {

@@ -2,7 +2,13 @@ import { useMemo, useState } from 'react';
 import { Link } from 'react-router';
 import { isFixedLayout } from '../../../core/bookImport/formats';
 import type { BookRecord } from '../../../core/library';
-import { type BookHits, type SearchHit, hitExcerpt } from '../../../core/librarySearch';
+import {
+  type BookHits,
+  type LibrarySearchResult,
+  type SearchHit,
+  bookHitList,
+  hitExcerpt,
+} from '../../../core/librarySearch';
 import { readerPath } from '../../../core/routes/paths';
 import { LIBRARY_SEARCH_SORTS } from '../../../core/settings/schema';
 import { AppShell } from '../../frame';
@@ -129,9 +135,9 @@ export function SearchScreen({ deps, debounceMs }: { deps: LibraryScreenDeps; de
         {search.result?.books.map((group) => (
           <BookResults
             key={group.bookHash}
+            result={search.result as LibrarySearchResult}
             group={group}
             title={bookTitle(byHash.get(group.bookHash), group.bookHash)}
-            needle={search.result?.needle ?? ''}
           />
         ))}
       </div>
@@ -143,26 +149,30 @@ function bookTitle(book: BookRecord | undefined, hash: string): string {
   return book?.title || hash.slice(0, 8);
 }
 
-function BookResults({ group, title, needle }: { group: BookHits; title: string; needle: string }) {
+// Hit records are made only for the hits on screen: a common word keeps
+// hundreds in every book.
+function BookResults({ result, group, title }: { result: LibrarySearchResult; group: BookHits; title: string }) {
   const text = useText();
   const [expanded, setExpanded] = useState(false);
-  const shown = expanded ? group.hits : group.hits.slice(0, HITS_SHOWN);
-  const further = group.hits.length - HITS_SHOWN;
+  const kept = group.docs.length;
+  const shown = useMemo(
+    () => bookHitList(result, group, expanded ? kept : HITS_SHOWN),
+    [result, group, expanded, kept],
+  );
+  const further = kept - HITS_SHOWN;
   return (
     <section className={styles.book} aria-label={title}>
       <header className={styles.bookHeader}>
         <h2 className={styles.bookTitle}>{title}</h2>
         <span className={styles.hitCount}>{text('librarySearch.hits', { n: group.hitCount })}</span>
       </header>
-      {group.hitCount > group.hits.length && (
-        <p className={styles.capped}>
-          {text('librarySearch.capped', { total: group.hitCount, shown: group.hits.length })}
-        </p>
+      {group.hitCount > kept && (
+        <p className={styles.capped}>{text('librarySearch.capped', { total: group.hitCount, shown: kept })}</p>
       )}
       <ol className={styles.hits}>
         {shown.map((hit) => (
           <li key={hit.key}>
-            <HitLink hit={hit} needle={needle} />
+            <HitLink hit={hit} needle={result.needle} />
           </li>
         ))}
       </ol>

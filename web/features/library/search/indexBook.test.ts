@@ -3,7 +3,8 @@ import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
 import type { BookFormat } from '../../../core/library';
 import { testHash } from '../../../core/library/testing';
-import { MAX_CHUNKS_PER_BOOK, bookFileName, buildLibraryIndex, indexBook, type IndexableBook } from './indexBook';
+import { MAX_CHUNKS_PER_BOOK, bookTermsOf } from '../../../core/librarySearch';
+import { bookFileName, buildLibraryIndex, indexBook, type IndexableBook } from './indexBook';
 import { createLibrarySearchStore } from './searchStore';
 
 const NOW = 1_700_000_000_000;
@@ -70,11 +71,15 @@ describe('indexBook', () => {
     const first = 'A'.repeat(1490);
     const engine = fakeEngine([[`${first}.`], ['Call me Ishmael.', 'Some years ago I went to sea.']]);
     const { store, readBookFile } = setup({ [testHash(1)]: file() });
+    const turns: number[] = [];
     const meta = await indexBook(book(1, 'FBZ', 'en-GB'), {
       store,
       readBookFile,
       openHeadless: engine.open,
       now: () => NOW,
+      pause: async () => {
+        turns.push(engine.spans.length);
+      },
     });
 
     expect(meta).toEqual({
@@ -97,6 +102,10 @@ describe('indexBook', () => {
       ['1:1:0', 'epubcfi(/6/4!/4/4/1:0)', 2, 29],
     ]);
     expect(chunks.every((c) => c.key === `${testHash(1)}:${c.chunkId}`)).toBe(true);
+    // The token counts stored with the chunks are those the search page would make from them.
+    expect(await store.allTerms()).toEqual([bookTermsOf(testHash(1), chunks)]);
+    // The page got a turn after each section.
+    expect(turns).toEqual([1, 2]);
   });
 
   it.each([

@@ -4,18 +4,18 @@
 
 import { type HeadlessBook, createHeadlessBook } from '@ovra/renderer';
 import type { BookFormat, BookRecord } from '../../../core/library';
-import { type SearchChunkRecord, type SearchIndexMeta, chunkSection, toChunkRecord } from '../../../core/librarySearch';
+import {
+  BookTermsBuilder,
+  MAX_CHUNKS_PER_BOOK,
+  type SearchChunkRecord,
+  type SearchIndexMeta,
+  chunkSection,
+  toChunkRecord,
+} from '../../../core/librarySearch';
 import type { LibrarySearchStore } from './searchStore';
 
 /** The fields of a book record that indexing reads. */
 export type IndexableBook = Pick<BookRecord, 'hash' | 'format' | 'primaryLanguage'>;
-
-/**
- * A book's chunks at most: about ten million characters of text. A hostile
- * or broken book cannot make one index entry hold the search page's memory;
- * text past the cap is not searchable.
- */
-export const MAX_CHUNKS_PER_BOOK = 20_000;
 
 const FILE_EXTENSIONS: Partial<Record<BookFormat, string>> = {
   EPUB: 'epub',
@@ -37,7 +37,11 @@ export interface IndexBookDeps {
   /** The headless engine; replaced in tests. */
   openHeadless?: (file: File) => Promise<HeadlessBook>;
   now?: () => number;
+  /** Gives the page a turn between sections; a zero timeout when not given. */
+  pause?: () => Promise<void>;
 }
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 /** Indexes one book and returns the meta it stored. Fails when the engine cannot open or read the file. */
 export async function indexBook(book: IndexableBook, deps: IndexBookDeps): Promise<SearchIndexMeta> {
@@ -50,8 +54,8 @@ export async function indexBook(book: IndexableBook, deps: IndexBookDeps): Promi
     ...(book.primaryLanguage ? { primaryLanguage: book.primaryLanguage } : {}),
     indexedAt: now(),
   });
-  const save = async (stored: SearchIndexMeta, chunks: readonly SearchChunkRecord[] = []) => {
-    await deps.store.saveIndex(stored, chunks);
+  const save = async (stored: SearchIndexMeta, chunks: readonly SearchChunkRecord[] = [], terms?: BookTermsBuilder) => {
+    await deps.store.saveIndex(stored, chunks, (terms ?? new BookTermsBuilder(book.hash)).build());
     return stored;
   };
 
@@ -63,14 +67,24 @@ export async function indexBook(book: IndexableBook, deps: IndexBookDeps): Promi
   const headless = await (deps.openHeadless ?? createHeadlessBook)(named);
   try {
     if (headless.isFixedLayout) return save(meta('empty', 0));
-    const chunks = await chunkBook(headless, book.primaryLanguage || 'en', book.hash);
-    return save(meta(chunks.length > 0 ? 'indexed' : 'empty', chunks.length), chunks);
+    const terms = new BookTermsBuilder(book.hash);
+    const chunks = await chunkBook(headless, book.primaryLanguage || 'en', terms, deps.pause ?? nextTask);
+    return save(meta(chunks.length > 0 ? 'indexed' : 'empty', chunks.length), chunks, terms);
   } finally {
     headless.destroy();
   }
 }
 
-async function chunkBook(headless: HeadlessBook, lang: string, bookHash: string): Promise<SearchChunkRecord[]> {
+/**
+ * The book's chunks with their CFIs, each counted into `terms` as it comes.
+ * Counting a section's tokens takes a while, so the page gets a turn after each.
+ */
+async function chunkBook(
+  headless: HeadlessBook,
+  lang: string,
+  terms: BookTermsBuilder,
+  pause: () => Promise<void>,
+): Promise<SearchChunkRecord[]> {
   const records: SearchChunkRecord[] = [];
   let offset = 0;
   for (let section = 0; section < headless.sectionCount && records.length < MAX_CHUNKS_PER_BOOK; section++) {
@@ -84,8 +98,11 @@ async function chunkBook(headless: HeadlessBook, lang: string, bookHash: string)
       kept.map(({ blockIndex, start, end }) => ({ blockIndex, start, end })),
     );
     kept.forEach((chunk, i) => {
-      records.push(toChunkRecord(bookHash, chunk, cfis[i] ?? null));
+      const record = toChunkRecord(terms.bookHash, chunk, cfis[i] ?? null);
+      records.push(record);
+      terms.add(record.chunkId, record.text);
     });
+    await pause();
   }
   return records;
 }

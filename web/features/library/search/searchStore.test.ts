@@ -1,12 +1,14 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
 import { testHash } from '../../../core/library/testing';
-import type { SearchChunkRecord, SearchIndexMeta } from '../../../core/librarySearch';
+import { type SearchChunkRecord, type SearchIndexMeta, bookTermsOf } from '../../../core/librarySearch';
 import {
+  CHUNKS_BY_BOOK,
   CHUNKS_STORE,
   META_STORE,
   SEARCH_DB_NAME,
   SEARCH_UPGRADE_BLOCKED_MESSAGE,
+  TERMS_STORE,
   createLibrarySearchStore,
 } from './searchStore';
 
@@ -59,14 +61,20 @@ describe('library search store', () => {
     expect(ids(await store.allChunks())).toEqual(['A 1:0:0', 'B 0:0:0']);
     expect(await store.getMeta(BOOK_A)).toEqual(meta(BOOK_A, 1));
     expect((await store.allMeta()).map((m) => m.bookHash).sort()).toEqual([BOOK_A, BOOK_B].sort());
+    // Token counts are made for the chunks saved without them, and replaced with them.
+    const terms = new Map((await store.allTerms()).map((t) => [t.bookHash, t]));
+    expect(terms.get(BOOK_A)).toEqual(bookTermsOf(BOOK_A, [chunk(BOOK_A, '1:0:0')]));
+    expect(terms.get(BOOK_B)?.terms).toEqual(['0', 'of', 'text']);
 
     await store.deleteBook(BOOK_A);
     expect(ids(await store.allChunks())).toEqual(['B 0:0:0']);
     expect(await store.getMeta(BOOK_A)).toBeUndefined();
+    expect((await store.allTerms()).map((t) => t.bookHash)).toEqual([BOOK_B]);
 
     await store.clear();
     expect(await store.allChunks()).toEqual([]);
     expect(await store.allMeta()).toEqual([]);
+    expect(await store.allTerms()).toEqual([]);
     store.close();
   });
 
@@ -76,6 +84,7 @@ describe('library search store', () => {
     const keyless = { ...chunk(BOOK_A, '0:5:0'), key: undefined } as unknown as SearchChunkRecord;
     await expect(store.saveIndex(meta(BOOK_A, 2), [chunk(BOOK_A, '0:4:0'), keyless])).rejects.toThrow();
     await expect(store.saveIndex(meta(BOOK_A, 1), [chunk(BOOK_B, '0:0:0')])).rejects.toThrow(/does not belong/);
+    await expect(store.saveIndex(meta(BOOK_A, 1), [], bookTermsOf(BOOK_B, []))).rejects.toThrow(/do not belong/);
     expect(ids(await store.allChunks())).toEqual(['A 0:0:0']);
     expect(await store.getMeta(BOOK_A)).toEqual(meta(BOOK_A, 1));
   });
@@ -88,6 +97,7 @@ describe('library search store', () => {
     await putRaw(factory, CHUNKS_STORE, { ...chunk(BOOK_B, '0:0:0'), cfi: '<b>not</b>', page: -4 });
     await putRaw(factory, META_STORE, { bookHash: BOOK_B, status: 'indexed', chunkCount: 'many', format: 'EXE' });
     await putRaw(factory, META_STORE, { bookHash: 'not-a-hash', status: 'indexed' });
+    await putRaw(factory, TERMS_STORE, { bookHash: BOOK_B, chunkIds: ['0:0:0'], terms: 'x' });
     const chunks = await store.allChunks();
     expect(ids(chunks)).toEqual(['A 0:0:0', 'B 0:0:0']);
     expect(chunks.find((c) => c.bookHash === BOOK_B)).toMatchObject({ cfi: null, page: 1 });
@@ -99,6 +109,29 @@ describe('library search store', () => {
       indexedAt: 0,
     });
     expect(await store.allMeta()).toHaveLength(2);
+    expect((await store.allTerms()).map((t) => t.bookHash)).toEqual([BOOK_A]);
+  });
+
+  it('empties an index written before token counts were stored, so that every book is indexed again', async () => {
+    const factory = new IDBFactory();
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const request = factory.open(SEARCH_DB_NAME, 1);
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore(META_STORE, { keyPath: 'bookHash' });
+        request.result.createObjectStore(CHUNKS_STORE, { keyPath: 'key' }).createIndex(CHUNKS_BY_BOOK, 'bookHash');
+      };
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    db.close();
+    await putRaw(factory, META_STORE, meta(BOOK_A, 1));
+    await putRaw(factory, CHUNKS_STORE, chunk(BOOK_A, '0:0:0'));
+    const store = createLibrarySearchStore({ indexedDB: factory });
+    expect(await store.allMeta()).toEqual([]);
+    expect(await store.allChunks()).toEqual([]);
+    await store.saveIndex(meta(BOOK_A, 1), [chunk(BOOK_A, '0:0:0')]);
+    expect(await store.allTerms()).toHaveLength(1);
+    store.close();
   });
 
   it('fails a blocked upgrade with its message and opens afresh on the next call', async () => {

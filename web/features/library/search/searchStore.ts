@@ -1,20 +1,30 @@
-// The full-text search index: one meta record per book and the book's text
-// chunks. Opened lazily once per store object; closed when another window
-// upgrades the database.
+// The full-text search index: one meta record per book, the book's text
+// chunks and its token counts. Opened lazily once per store object; closed
+// when another window upgrades the database.
 
 import {
+  type BookTerms,
   type SearchChunkRecord,
   type SearchIndexMeta,
+  bookTermsOf,
+  resolveBookTerms,
   resolveSearchChunk,
   resolveSearchIndexMeta,
+  toBookTermsRecord,
 } from '../../../core/librarySearch';
 import { createDatabaseConnection, type DatabaseSchema } from '../../storage';
 
 export const SEARCH_DB_NAME = 'ovra-library-search';
-export const SEARCH_DB_VERSION = 1;
+/**
+ * Version 2 added the token counts. Books indexed before have none, so the
+ * upgrade empties the index and the next build indexes every book again.
+ */
+export const SEARCH_DB_VERSION = 2;
 export const META_STORE = 'meta';
 export const CHUNKS_STORE = 'chunks';
 export const CHUNKS_BY_BOOK = 'byBook';
+/** Per book, its chunks' token counts: the search page ranks from these without segmenting the text again. */
+export const TERMS_STORE = 'terms';
 
 export const SEARCH_UPGRADE_BLOCKED_MESSAGE = 'Ovra library-search upgrade blocked by another tab';
 
@@ -25,11 +35,17 @@ export class LibrarySearchStoreError extends Error {
 export interface LibrarySearchStore {
   getMeta(bookHash: string): Promise<SearchIndexMeta | undefined>;
   allMeta(): Promise<SearchIndexMeta[]>;
-  /** Replaces the book's chunks and meta in one transaction: the old chunks go, the new ones and the meta are put. */
-  saveIndex(meta: SearchIndexMeta, chunks: readonly SearchChunkRecord[]): Promise<void>;
+  /**
+   * Replaces the book's chunks, token counts and meta in one transaction: the
+   * old chunks go, the new ones, the counts and the meta are put. Counts not
+   * given are made from the chunks here.
+   */
+  saveIndex(meta: SearchIndexMeta, chunks: readonly SearchChunkRecord[], terms?: BookTerms): Promise<void>;
   allChunks(): Promise<SearchChunkRecord[]>;
+  /** Every book's token counts that are whole; a book without is counted from its chunks by the search page. */
+  allTerms(): Promise<BookTerms[]>;
   deleteBook(bookHash: string): Promise<void>;
-  /** Empties both stores. */
+  /** Empties every store. */
   clear(): Promise<void>;
   close(): void;
 }
@@ -41,17 +57,23 @@ export interface LibrarySearchStoreOptions {
 const SEARCH_SCHEMA: DatabaseSchema = {
   name: SEARCH_DB_NAME,
   version: SEARCH_DB_VERSION,
-  upgrade(db) {
+  upgrade(db, oldVersion) {
+    // Books indexed before token counts were stored lose their entries and are indexed again.
+    if (oldVersion === 1) {
+      db.deleteObjectStore(META_STORE);
+      db.deleteObjectStore(CHUNKS_STORE);
+    }
     if (!db.objectStoreNames.contains(META_STORE)) db.createObjectStore(META_STORE, { keyPath: 'bookHash' });
     if (!db.objectStoreNames.contains(CHUNKS_STORE)) {
       db.createObjectStore(CHUNKS_STORE, { keyPath: 'key' }).createIndex(CHUNKS_BY_BOOK, 'bookHash');
     }
+    if (!db.objectStoreNames.contains(TERMS_STORE)) db.createObjectStore(TERMS_STORE, { keyPath: 'bookHash' });
   },
   blocked: () => new LibrarySearchStoreError(SEARCH_UPGRADE_BLOCKED_MESSAGE),
   failed: () => new LibrarySearchStoreError('Ovra library-search database failed to open'),
 };
 
-type StoreName = typeof META_STORE | typeof CHUNKS_STORE;
+type StoreName = typeof META_STORE | typeof CHUNKS_STORE | typeof TERMS_STORE;
 
 /** Runs `work` in one transaction and settles when it completes, with what `work` reported through `finish`. */
 function transact<T>(
@@ -117,14 +139,19 @@ export function createLibrarySearchStore(options: LibrarySearchStoreOptions = {}
       });
     },
 
-    async saveIndex(meta, chunks) {
+    async saveIndex(meta, chunks, terms) {
       const foreign = chunks.find((chunk) => chunk.bookHash !== meta.bookHash);
       if (foreign) throw new LibrarySearchStoreError(`Chunk ${foreign.key} does not belong to book ${meta.bookHash}`);
+      if (terms && terms.bookHash !== meta.bookHash) {
+        throw new LibrarySearchStoreError(`Token counts of ${terms.bookHash} do not belong to book ${meta.bookHash}`);
+      }
+      const counted = toBookTermsRecord(terms ?? bookTermsOf(meta.bookHash, chunks));
       const db = await database();
-      await transact<void>(db, [META_STORE, CHUNKS_STORE], 'readwrite', (tx, finish) => {
+      await transact<void>(db, [META_STORE, CHUNKS_STORE, TERMS_STORE], 'readwrite', (tx, finish) => {
         const store = tx.objectStore(CHUNKS_STORE);
         deleteChunksOf(store, meta.bookHash, () => {
           for (const chunk of chunks) store.put(chunk);
+          tx.objectStore(TERMS_STORE).put(counted);
           tx.objectStore(META_STORE).put(meta);
           finish(undefined);
         });
@@ -139,19 +166,29 @@ export function createLibrarySearchStore(options: LibrarySearchStoreOptions = {}
       });
     },
 
+    async allTerms() {
+      const db = await database();
+      return transact<BookTerms[]>(db, [TERMS_STORE], 'readonly', (tx, finish) => {
+        const request = tx.objectStore(TERMS_STORE).getAll();
+        request.onsuccess = () => finish(resolvedList(request.result, resolveBookTerms));
+      });
+    },
+
     async deleteBook(bookHash) {
       const db = await database();
-      await transact<void>(db, [META_STORE, CHUNKS_STORE], 'readwrite', (tx, finish) => {
+      await transact<void>(db, [META_STORE, CHUNKS_STORE, TERMS_STORE], 'readwrite', (tx, finish) => {
         tx.objectStore(META_STORE).delete(bookHash);
+        tx.objectStore(TERMS_STORE).delete(bookHash);
         deleteChunksOf(tx.objectStore(CHUNKS_STORE), bookHash, () => finish(undefined));
       });
     },
 
     async clear() {
       const db = await database();
-      await transact<void>(db, [META_STORE, CHUNKS_STORE], 'readwrite', (tx, finish) => {
+      await transact<void>(db, [META_STORE, CHUNKS_STORE, TERMS_STORE], 'readwrite', (tx, finish) => {
         tx.objectStore(META_STORE).clear();
         tx.objectStore(CHUNKS_STORE).clear();
+        tx.objectStore(TERMS_STORE).clear();
         finish(undefined);
       });
     },
