@@ -27,3 +27,15 @@ export {
   parseStarDictUpload,
   type StarDictUpload,
 } from './upload';
+export {
+  type AggregateLookupOptions,
+  aggregateLookupMulti,
+  DEFAULT_SURFACE_ONLY_KINDS,
+  type DictionaryEntry,
+  type DictionaryProvider,
+  type DictionarySense,
+  dedupeEntries,
+  lazyProvider,
+  type LookupSection,
+} from './lookup';
+export { createFileProvider } from './fileProviders';
