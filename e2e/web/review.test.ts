@@ -117,6 +117,21 @@ describe('review by keyboard', () => {
     await page.getByText('New 3').waitFor();
   });
 
+  it('saves the card types and study options at once', async () => {
+    await page.getByRole('button', { name: 'Production' }).click();
+    await page.getByText('0 due · 2 new').waitFor();
+    await page.getByLabel('New cards / session').selectOption('0');
+    await page.getByRole('button', { name: 'All caught up — review complete.' }).waitFor();
+    await page.reload();
+    await page.getByText('0 due · 2 new').waitFor();
+    expect(await page.getByLabel('New cards / session').inputValue()).toBe('0');
+    await page.getByRole('button', { name: 'Production' }).click();
+    await page.getByLabel('New cards / session').selectOption('20');
+    await page.getByText('0 due · 3 new').waitFor();
+    // Moving the focus back where a fresh page has it, so Enter starts.
+    await page.reload();
+  });
+
   it('reveals and rates by keyboard, storing each rating before the next card shows', async () => {
     await page.getByRole('button', { name: 'Start review' }).waitFor();
     await page.keyboard.press('Enter');

@@ -3,7 +3,7 @@
 // A rating is written before the next card shows, so closing the window
 // right after it loses nothing.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import type { SchedulingChoice, SrsCardType } from '../../../core/settings';
+import { coerceCardTypes, normalizeScheduling, type SchedulingChoice, type SrsCardType } from '../../../core/settings';
 import {
   advanceSession,
   buildReviewQueue,
@@ -34,6 +34,8 @@ export interface ReviewSettings {
 export interface ReviewSessionDeps {
   store: SrsStore;
   loadSettings: () => Promise<ReviewSettings>;
+  /** Saves changed options at once; they are normalised first. */
+  saveSettings: (patch: Partial<ReviewSettings>) => Promise<void>;
   /** Session storage; a function because touching it may throw. */
   storage: () => Storage | undefined;
   now?: () => number;
@@ -212,6 +214,23 @@ export function useReviewSession(deps: ReviewSessionDeps) {
     }
   }, [deck, deps]);
 
+  const changeSettings = useCallback(
+    async (patch: Partial<ReviewSettings>) => {
+      if (!deck) return;
+      const settings: ReviewSettings = {
+        scheduling: normalizeScheduling(patch.scheduling ?? deck.settings.scheduling),
+        cardTypes: coerceCardTypes(patch.cardTypes ?? deck.settings.cardTypes),
+      };
+      setDeck({ ...deck, settings });
+      try {
+        await deps.saveSettings(settings);
+      } catch (error) {
+        console.error('Ovra SRS: failed to save options', error);
+      }
+    },
+    [deck, deps],
+  );
+
   const backToStart = useCallback(() => {
     writeStoredSession(deps.storage(), undefined);
     setSession({ queue: [], position: 0 });
@@ -233,5 +252,7 @@ export function useReviewSession(deps: ReviewSessionDeps) {
     suspend: () => setAside('suspend'),
     unsuspendAll,
     backToStart,
+    settings: deck?.settings,
+    changeSettings,
   };
 }

@@ -10,12 +10,20 @@ import {
   reviewKeyAction,
   selectReviewContext,
   type SrsCard,
+  type SrsCardType,
   type SrsNote,
 } from '../../../core/srs';
+import {
+  MAX_REVIEWS_OPTIONS,
+  NEW_PER_DAY_OPTIONS,
+  RETENTION_OPTIONS,
+  SRS_CARD_TYPES,
+  type SchedulingChoice,
+} from '../../../core/settings';
 import type { MessageKey } from '../../../i18n';
 import { AppShell } from '../../frame';
 import { useText } from '../../../ui';
-import { type ReviewSessionDeps, useReviewSession } from '../controllers/useReviewSession';
+import { type ReviewSessionDeps, type ReviewSettings, useReviewSession } from '../controllers/useReviewSession';
 import styles from './ReviewScreen.module.css';
 
 const RATING_KEYS: Record<number, MessageKey> = { 1: 'srs.again', 2: 'srs.hard', 3: 'srs.good', 4: 'srs.easy' };
@@ -101,6 +109,7 @@ export function ReviewScreen({ deps }: { deps: ReviewSessionDeps }) {
               </button>
             )}
             <MasteryBar mastery={overview.mastery} />
+            {review.settings && <StudyOptions settings={review.settings} onChange={review.changeSettings} />}
             {overview.typesEnabled ? (
               <button
                 type="button"
@@ -168,6 +177,104 @@ export function ReviewScreen({ deps }: { deps: ReviewSessionDeps }) {
         )}
       </div>
     </AppShell>
+  );
+}
+
+function StudyOptions({
+  settings,
+  onChange,
+}: {
+  settings: ReviewSettings;
+  onChange: (patch: Partial<ReviewSettings>) => Promise<void>;
+}) {
+  const text = useText();
+  const { scheduling, cardTypes } = settings;
+  const setScheduling = (patch: Partial<SchedulingChoice>) =>
+    void onChange({ scheduling: { ...scheduling, ...patch } });
+  const toggleType = (type: SrsCardType) =>
+    void onChange({
+      cardTypes: cardTypes.includes(type) ? cardTypes.filter((t) => t !== type) : [...cardTypes, type],
+    });
+  return (
+    <div className={styles.options}>
+      <fieldset className={styles.group}>
+        <legend>{text('srs.cardTypes')}</legend>
+        <div className={styles.chips}>
+          {SRS_CARD_TYPES.map((type) => (
+            <button
+              key={type}
+              type="button"
+              className={styles.chip}
+              aria-pressed={cardTypes.includes(type)}
+              onClick={() => toggleType(type)}
+            >
+              {text(TYPE_KEYS[type])}
+            </button>
+          ))}
+        </div>
+      </fieldset>
+      <fieldset className={styles.group}>
+        <legend>{text('srs.studyOptions')}</legend>
+        <label className={styles.option}>
+          {text('srs.scheduler')}
+          <select
+            value={scheduling.engine}
+            onChange={(event) => setScheduling({ engine: event.target.value === 'sm2' ? 'sm2' : 'fsrs' })}
+          >
+            <option value="fsrs">FSRS</option>
+            <option value="sm2">SM-2</option>
+          </select>
+        </label>
+        <NumberChoice
+          label={text('srs.newPerSession')}
+          value={scheduling.newPerDay}
+          options={NEW_PER_DAY_OPTIONS}
+          onChange={(newPerDay) => setScheduling({ newPerDay })}
+        />
+        <NumberChoice
+          label={text('srs.maxReviews')}
+          value={scheduling.maxReviews}
+          options={MAX_REVIEWS_OPTIONS}
+          onChange={(maxReviews) => setScheduling({ maxReviews })}
+        />
+        {scheduling.engine === 'fsrs' && (
+          <NumberChoice
+            label={text('srs.retention')}
+            value={scheduling.desiredRetention}
+            options={RETENTION_OPTIONS}
+            format={(value) => `${Math.round(value * 100)}%`}
+            onChange={(desiredRetention) => setScheduling({ desiredRetention })}
+          />
+        )}
+      </fieldset>
+    </div>
+  );
+}
+
+function NumberChoice({
+  label,
+  value,
+  options,
+  format = String,
+  onChange,
+}: {
+  label: string;
+  value: number;
+  options: readonly number[];
+  format?: (value: number) => string;
+  onChange: (value: number) => void;
+}) {
+  return (
+    <label className={styles.option}>
+      {label}
+      <select value={String(value)} onChange={(event) => onChange(Number(event.target.value))}>
+        {options.map((option) => (
+          <option key={option} value={String(option)}>
+            {format(option)}
+          </option>
+        ))}
+      </select>
+    </label>
   );
 }
 
