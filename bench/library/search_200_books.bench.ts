@@ -115,6 +115,22 @@ function generateLibrary(): Library {
   return library;
 }
 
+/**
+ * The process's own processor time per run, beside the wall clock: on a
+ * machine shared with other work the wall clock also counts the time this
+ * process waited for a core.
+ */
+async function cpuTime(fn: () => void, runs: number): Promise<number[]> {
+  const out: number[] = [];
+  for (let i = 0; i < runs; i++) {
+    const before = process.cpuUsage();
+    fn();
+    const used = process.cpuUsage(before);
+    out.push((used.user + used.system) / 1000);
+  }
+  return out;
+}
+
 const generated = generateLibrary();
 const buildTotal = generated.perBook.reduce((sum, ms) => sum + ms, 0);
 console.log(
@@ -127,16 +143,13 @@ report('search_200_books index build, 200 books', [buildTotal / 1000], 's');
 const storedChunks: unknown[] = structuredClone(generated.chunks);
 const storedTerms: unknown[] = structuredClone(generated.terms);
 let index = buildLibrarySearchIndex([]);
-const visits = await time(
-  () => {
-    const chunks = storedChunks.map(resolveSearchChunk).filter((chunk) => chunk !== null);
-    const terms = storedTerms.map(resolveBookTerms).filter((terms) => terms !== null);
-    index = buildLibrarySearchIndex(chunks, terms);
-  },
-  5,
-  1,
-);
-report('search_200_books rebuild on visit', visits, 'ms');
+const visit = () => {
+  const chunks = storedChunks.map(resolveSearchChunk).filter((chunk) => chunk !== null);
+  const terms = storedTerms.map(resolveBookTerms).filter((terms) => terms !== null);
+  index = buildLibrarySearchIndex(chunks, terms);
+};
+report('search_200_books rebuild on visit', await time(visit, 5, 1), 'ms');
+report('search_200_books rebuild on visit, cpu', await cpuTime(visit, 5), 'ms');
 
 /** A word of the long tail that some book holds. */
 function rareWord(): string {
@@ -159,17 +172,16 @@ const QUERIES: [string, string, 'relevance' | 'reading'][] = [
 
 for (const [label, query, sort] of QUERIES) {
   let found = 0;
-  const samples = await time(
-    () => {
-      const result = searchLibrary(index, query, { sort });
-      found = 0;
-      for (const book of result.books) {
-        found += book.hitCount;
-        for (const hit of bookHitList(result, book, SHOWN_HITS)) hitExcerpt(hit, result.needle);
-      }
-    },
-    15,
-    2,
-  );
-  report(`search_200_books ${label} (${found} hits)`, samples, 'ms', { kind: 'max', value: 100 });
+  const run = () => {
+    const result = searchLibrary(index, query, { sort });
+    found = 0;
+    for (const book of result.books) {
+      found += book.hitCount;
+      for (const hit of bookHitList(result, book, SHOWN_HITS)) hitExcerpt(hit, result.needle);
+    }
+  };
+  const samples = await time(run, 15, 2);
+  const budget = { kind: 'max', value: 100 } as const;
+  report(`search_200_books ${label} (${found} hits)`, samples, 'ms', budget);
+  report(`search_200_books ${label}, cpu`, await cpuTime(run, 15), 'ms', budget);
 }
