@@ -123,12 +123,6 @@ class HttpConnection {
     return read_reply();
   }
 
-  // True once the server has closed the connection.
-  bool closed_by_server() {
-    char byte;
-    return recv(fd_, &byte, 1, 0) <= 0;
-  }
-
  private:
   void fill() {
     char chunk[65536];

@@ -78,6 +78,18 @@ TEST_P(SyncApi, PushMergesWithTheStoredRowAndReportsWhatLost) {
   EXPECT_EQ(service.pull(alice)["rows"][0]["deletedAt"], hlc(60));
 }
 
+TEST_P(SyncApi, ARowRepeatedInOnePushMergesInOrder) {
+  const auto alice = service.make_user("alice@example.org");
+  json pushed = service.push(alice, {wire_row("vocab", "w", "first", 10), wire_row("vocab", "w", "second", 20),
+                                     wire_row("vocab", "w", "stale", 5)});
+  EXPECT_EQ(pushed["merged"][0]["fields"]["v"]["v"], "first");
+  EXPECT_EQ(pushed["merged"][1]["fields"]["v"]["v"], "second");
+  EXPECT_EQ(pushed["merged"][2]["fields"]["v"]["v"], "second");
+  json pulled = service.pull(alice)["rows"];
+  ASSERT_EQ(pulled.size(), 1u);
+  EXPECT_EQ(pulled[0]["fields"]["v"]["v"], "second");
+}
+
 TEST_P(SyncApi, ReincarnationDecidesBeforeFieldTimes) {
   const auto alice = service.make_user("alice@example.org");
   service.push(alice, {wire_row("note", "n", "old life", 900)});

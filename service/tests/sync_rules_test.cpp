@@ -115,6 +115,7 @@ TEST(ResolveRow, RejectsHostileRows) {
       {"kind not a string", [](json& r) { r["kind"] = 3; }, ErrorKind::kBadRequest},
       {"empty replica id", [](json& r) { r["replicaId"] = ""; }, ErrorKind::kBadRequest},
       {"replica id too long", [&](json& r) { r["replicaId"] = long_id; }, ErrorKind::kBadRequest},
+      {"replica id with a NUL", [](json& r) { r["replicaId"] = std::string("a\0b", 3); }, ErrorKind::kBadRequest},
       {"fields not an object", [](json& r) { r["fields"] = "x"; }, ErrorKind::kBadRequest},
       {"field name too long", [&](json& r) { r["fields"][long_name] = r["fields"]["v"]; }, ErrorKind::kBadRequest},
       {"field time not an HLC", [](json& r) { r["fields"]["v"]["t"] = "yesterday"; }, ErrorKind::kBadRequest},

@@ -56,6 +56,11 @@ Result<Row> resolve_row(const json& value) {
                                                   std::to_string(kMaxReplicaIdBytes) + " bytes");
   }
   row.replica_id = id->get<std::string>();
+  // Control characters have no place in an id, and a NUL would end it early
+  // in every C string interface on the way to the database.
+  if (std::any_of(row.replica_id.begin(), row.replica_id.end(), [](char c) { return c >= 0 && c < ' '; })) {
+    return make_error(ErrorKind::kBadRequest, "replicaId must not hold control characters");
+  }
 
   auto fields = value.find("fields");
   if (fields != value.end() && !fields->is_null()) {

@@ -1,11 +1,14 @@
 #include "postgres_storage.h"
 
+#include <map>
 #include <pqxx/pqxx>
 
 #include "stored_row.h"
 
 namespace ovra::service {
 namespace {
+
+using nlohmann::json;
 
 // The same tables as the SQLite back end, in PostgreSQL's types. Rows stay
 // JSON text so both back ends hand out exactly what they stored.
@@ -154,26 +157,52 @@ Result<PushOutcome> PostgresStorage::push_rows(const std::string& user_id, const
             .as<std::int64_t>();
     const std::int64_t first_position = position;
 
+    // One round trip reads every stored row the push touches and one writes
+    // the changed ones: per-row statements made a 1,000-row push wait on
+    // 2,000 round trips. Rows repeated within the push merge in memory.
+    json keys = json::array();
+    for (const Row& pushed : rows) keys.push_back({{"kind", pushed.kind}, {"replica_id", pushed.replica_id}});
+    auto found = work.exec_params(
+        "SELECT s.kind, s.replica_id, s.row FROM sync_rows s "
+        "JOIN json_to_recordset($2::json) AS k(kind TEXT, replica_id TEXT) "
+        "ON s.kind = k.kind AND s.replica_id = k.replica_id WHERE s.user_id = $1",
+        user_id, keys.dump());
+    std::map<std::pair<std::string, std::string>, Row> current;
+    for (const auto& record : found) {
+      auto row = read_stored_row(record[2].as<std::string>());
+      if (!row) return row.error();
+      current.insert_or_assign({record[0].as<std::string>(), record[1].as<std::string>()}, std::move(row).value());
+    }
+
     PushOutcome outcome;
     outcome.merged.reserve(rows.size());
+    std::map<std::pair<std::string, std::string>, std::int64_t> changed;  // key -> position of its last change
     for (const Row& pushed : rows) {
-      std::optional<Row> stored;
-      auto found = work.exec_params("SELECT row FROM sync_rows WHERE user_id = $1 AND kind = $2 AND replica_id = $3",
-                                    user_id, pushed.kind, pushed.replica_id);
-      if (!found.empty()) {
-        auto row = read_stored_row(found[0][0].as<std::string>());
-        if (!row) return row.error();
-        stored = std::move(row).value();
-      }
-      RowMerge merge = merge_pushed_row(stored, pushed);
+      const auto key = std::make_pair(pushed.kind, pushed.replica_id);
+      auto stored = current.find(key);
+      RowMerge merge =
+          merge_pushed_row(stored == current.end() ? std::nullopt : std::optional<Row>(stored->second), pushed);
       if (merge.changed) {
-        work.exec_params(
-            "INSERT INTO sync_rows (user_id, kind, replica_id, position, row) VALUES ($1, $2, $3, $4, $5) "
-            "ON CONFLICT (user_id, kind, replica_id) DO UPDATE SET position = $4, row = $5",
-            user_id, pushed.kind, pushed.replica_id, ++position, write_stored_row(merge.row));
+        changed[key] = ++position;
+        current.insert_or_assign(key, merge.row);
       }
       outcome.merged.push_back(std::move(merge.row));
       for (auto& conflict : merge.conflicts) outcome.conflicts.push_back(std::move(conflict));
+    }
+    if (!changed.empty()) {
+      json writes = json::array();
+      for (const auto& [key, at] : changed) {
+        writes.push_back({{"kind", key.first},
+                          {"replica_id", key.second},
+                          {"position", at},
+                          {"row", write_stored_row(current.at(key))}});
+      }
+      work.exec_params(
+          "INSERT INTO sync_rows (user_id, kind, replica_id, position, row) "
+          "SELECT $1, w.kind, w.replica_id, w.position, w.row "
+          "FROM json_to_recordset($2::json) AS w(kind TEXT, replica_id TEXT, position BIGINT, row TEXT) "
+          "ON CONFLICT (user_id, kind, replica_id) DO UPDATE SET position = EXCLUDED.position, row = EXCLUDED.row",
+          user_id, writes.dump());
     }
     if (position != first_position) {
       work.exec_params("UPDATE sync_sequence SET position = $2 WHERE user_id = $1", user_id, position);
