@@ -73,3 +73,73 @@ describe('readAudioTags', () => {
     await expect(readAudioTags(new Blob(['plain text, no audio here']))).rejects.toThrow();
   });
 });
+
+// A small M4B written here: ftyp, then moov holding mvhd and a udta with a
+// Nero chapter list (chpl) — start times in 100 ns units, UTF-8 titles.
+const utf8 = (value: string) => new TextEncoder().encode(value);
+const u64 = (n: number) => concat(u32(Math.floor(n / 2 ** 32)), u32(n % 2 ** 32));
+const box = (type: string, ...body: Uint8Array[]) => {
+  const payload = concat(...body);
+  return concat(u32(8 + payload.length), latin1(type), payload);
+};
+const mvhd = () =>
+  box(
+    'mvhd',
+    new Uint8Array(4),
+    u32(0),
+    u32(0),
+    u32(1000),
+    u32(5000),
+    u32(0x10000),
+    Uint8Array.of(1, 0),
+    new Uint8Array(74),
+  );
+const chplEntry = (startMs: number, title: string) => {
+  const bytes = utf8(title);
+  return concat(u64(startMs * 10_000), Uint8Array.of(bytes.length), bytes);
+};
+const chpl = (count: number, entries: Uint8Array[]) =>
+  box('chpl', Uint8Array.of(1, 0, 0, 0), u32(0), Uint8Array.of(count), ...entries);
+const makeM4b = (chapterList: Uint8Array) =>
+  concat(box('ftyp', latin1('M4B '), u32(0), latin1('M4B isom')), box('moov', mvhd(), box('udta', chapterList)));
+
+const chapterMarks = (tags: { chapters: Array<{ title?: string; start: number; timeScale: number }> }) =>
+  tags.chapters.map((c) => [c.title, Math.round((c.start / c.timeScale) * 1000)]);
+
+describe('readAudioTags on an M4B', () => {
+  it('reads the chapter list: titles and start times', async () => {
+    const file = makeM4b(
+      chpl(3, [chplEntry(0, 'Opening'), chplEntry(61_500, 'Über den Fluss — zwei'), chplEntry(3_725_250, 'Ending')]),
+    );
+    const tags = await readAudioTags(new Blob([file], { type: 'audio/mp4' }));
+    expect(chapterMarks(tags)).toEqual([
+      ['Opening', 0],
+      ['Über den Fluss — zwei', 61_500],
+      ['Ending', 3_725_250],
+    ]);
+  });
+
+  // Each ends in the chapters whose bytes are all there, or in a rejection
+  // that import takes as a file without tags; none may hang.
+  const whole = makeM4b(chpl(2, [chplEntry(0, 'One'), chplEntry(1000, 'Two')]));
+  const titleRunsOver = concat(u64(10_000_000), Uint8Array.of(200), utf8('Tw'));
+  it.each([
+    ['a count far above the entries present', makeM4b(chpl(255, [chplEntry(0, 'One'), chplEntry(1000, 'Two')])), 2],
+    ['a title running past the box', makeM4b(chpl(2, [chplEntry(0, 'One'), titleRunsOver])), 1],
+    ['a box of size zero', concat(box('ftyp', latin1('M4B '), u32(0)), u32(0), latin1('moov'), new Uint8Array(32)), 0],
+    ['a file cut inside the chapter list', whole.subarray(0, whole.length - 5), 'fails'],
+    ['a box claiming 4 GB', concat(whole, u32(0xffffffff), latin1('udta')), 'fails'],
+  ] as const)('%s', async (_, bytes, expected) => {
+    const read = readAudioTags(new Blob([bytes], { type: 'audio/mp4' }));
+    if (expected === 'fails') {
+      await expect(read).rejects.toThrow(/size exceeds/);
+      return;
+    }
+    expect(chapterMarks(await read)).toEqual(
+      [
+        ['One', 0],
+        ['Two', 1000],
+      ].slice(0, expected),
+    );
+  });
+});
