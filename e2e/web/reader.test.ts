@@ -297,6 +297,76 @@ describe('reading screen', () => {
     await eventually(() => contents.count(), 0);
   });
 
+  it('colours words while language learning is on, cycles a tapped word and keeps both on reopening', async () => {
+    await openReader(page, `${server.origin}/reader?book=${hash}&frac=0.05`);
+    const toggle = page.getByRole('button', { name: 'Language learning' });
+    await expect(page.getByRole('note').textContent()).resolves.toContain('Language learning');
+    await toggle.click();
+    await eventually(() => toggle.getAttribute('aria-pressed'), 'true');
+    expect(await page.getByRole('note').count()).toBe(0);
+
+    // The words of the shown section, by highlight, as the section's own window holds them.
+    const painted = async (name: string) => {
+      const lists = await Promise.all(
+        page.frames().map((frame) =>
+          frame
+            .evaluate((n) => {
+              const h = (CSS as unknown as { highlights?: Map<string, Iterable<AbstractRange>> }).highlights?.get(n);
+              return h
+                ? [...h].map((r: AbstractRange) => (r.startContainer as Text).data.slice(r.startOffset, r.endOffset))
+                : [];
+            }, name)
+            .catch(() => [] as string[]),
+        ),
+      );
+      return lists.flat();
+    };
+    await eventually(async () => (await painted('ovra-vocab-new')).includes('river'), true);
+    await eventually(() => page.locator('[data-known-percent]').textContent(), '0% known');
+
+    const frame = page.frames().find((f) => f !== page.mainFrame() && f.url().startsWith('blob:'));
+    if (!frame) throw new Error('no book frame');
+    // Every "river" of the section; the one to tap is the first on the page shown.
+    const rivers = await frame.evaluate(() => {
+      const out: { x: number; y: number }[] = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const text = node as Text;
+        for (let i = text.data.indexOf('river'); i >= 0; i = text.data.indexOf('river', i + 1)) {
+          const range = document.createRange();
+          range.setStart(text, i);
+          range.setEnd(text, i + 5);
+          const r = range.getBoundingClientRect();
+          if (r.width > 0) out.push({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
+        }
+      }
+      return out;
+    });
+    const box = await (await frame.frameElement()).boundingBox();
+    const view = await page.locator('main').boundingBox();
+    if (!box || !view) throw new Error('no book frame on screen');
+    const at = rivers
+      .map((r) => ({ x: box.x + r.x, y: box.y + r.y }))
+      .find((p) => p.x > view.x + 60 && p.x < view.x + view.width - 60 && p.y > view.y && p.y < view.y + view.height);
+    if (!at) throw new Error('no "river" on the page shown');
+    const before = await shown(page);
+    await page.mouse.click(at.x, at.y);
+    await eventually(async () => (await painted('ovra-vocab-learning')).filter((w) => w === 'river').length > 0, true);
+    expect(await painted('ovra-vocab-new')).not.toContain('river');
+    // A tap on a word never turns the page.
+    expect(await shown(page)).toEqual(before);
+    await mkdir(SCREENSHOTS, { recursive: true });
+    await page.screenshot({ path: `${SCREENSHOTS}/reader-learning-1280x800-light.png` });
+
+    await openReader(page, `${server.origin}/reader?book=${hash}&frac=0.05`);
+    await eventually(() => toggle.getAttribute('aria-pressed'), 'true');
+    await eventually(async () => (await painted('ovra-vocab-learning')).includes('river'), true);
+    await toggle.click();
+    await eventually(async () => (await painted('ovra-vocab-new')).length, 0);
+    expect(await page.locator('[data-known-percent]').count()).toBe(0);
+    expect(errors).toEqual([]);
+  });
+
   it('fits 800×600 and full HD, light and dark', async () => {
     for (const [width, height] of [
       [800, 600],

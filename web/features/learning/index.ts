@@ -4,6 +4,7 @@
 export { loadPassiveCapture, usePassiveCapture } from './controllers/passiveCapture';
 export { notifyVocabChanged, onVocabChanged } from './controllers/vocabChanged';
 export { VocabController, type VocabControllerOptions } from './controllers/vocabController';
+export { useVocabHint, type VocabHint } from './controllers/useVocabHint';
 export { useVocabColouring, type VocabColouring, type VocabColouringOptions } from './controllers/useVocabColouring';
 export { getVocabStore } from './stores/pageVocabStore';
 export {

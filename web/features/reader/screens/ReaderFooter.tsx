@@ -63,15 +63,13 @@ export function ReaderFooter({
   return (
     <footer className={`${styles.footer} ${className ?? ''}`}>
       <span className={styles.chapter}>
-        {knownPercent === undefined ? (
-          <bdi>{chapter}</bdi>
-        ) : (
-          <span data-known-percent={knownPercent}>
-            {chapter
-              ? text('reader.knownWithLabel', { percent: knownPercent, label: chapter })
-              : text('reader.known', { percent: knownPercent })}
-          </span>
+        {knownPercent !== undefined && (
+          <>
+            <span data-known-percent={knownPercent}>{text('reader.known', { percent: knownPercent })}</span>
+            {chapter && ' · '}
+          </>
         )}
+        <bdi>{chapter}</bdi>
       </span>
       {showBar && (
         <div

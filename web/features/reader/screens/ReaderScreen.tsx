@@ -13,7 +13,7 @@ import { currentTocEntry } from '../../../core/reader/tocEntries';
 import { nextTapState } from '../../../core/vocab';
 import type { MessageKey } from '../../../i18n';
 import { Icon, useText } from '../../../ui';
-import { useVocabColouring } from '../../learning';
+import { useVocabColouring, useVocabHint } from '../../learning';
 import { useModuleSettings } from '../../modules';
 import { useSyncedSetting } from '../../settings';
 import { handleFullscreenKey } from '../controllers/fullscreenKey';
@@ -95,6 +95,7 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
   const learning = book !== undefined && !book.isFixedLayout;
   const vocab = useVocabColouring({ handle: book?.handle, enabled: learning && vocabOn });
   const { controller: vocabController } = vocab;
+  const vocabHint = useVocabHint(learning, vocabOn);
   const toggleVocab = useCallback(() => {
     const next = !vocabOn;
     setVocabOn(next);
@@ -207,7 +208,15 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
         author={book?.author}
         contentsOpen={contentsOpen}
         onToggleContents={book ? () => setContentsOpen((open) => !open) : undefined}
-        learning={learning ? { on: vocabOn, onToggle: toggleVocab } : undefined}
+        learning={
+          learning
+            ? {
+                on: vocabOn,
+                onToggle: toggleVocab,
+                hint: vocabHint.shown ? { onDismiss: vocabHint.dismiss } : undefined,
+              }
+            : undefined
+        }
         settingsOpen={settingsOpen}
         onOpenSettings={() => setSettingsOpen(true)}
       />

@@ -13,7 +13,7 @@ export interface ReaderToolbarProps {
   /** Absent until the book is open. */
   onToggleContents?: () => void;
   /** The language-learning switch; absent for fixed-layout books. */
-  learning?: { on: boolean; onToggle: () => void };
+  learning?: { on: boolean; onToggle: () => void; hint?: { onDismiss: () => void } };
   settingsOpen: boolean;
   onOpenSettings(): void;
 }
@@ -72,6 +72,14 @@ export function ReaderToolbar({
         >
           <Icon name="learn" size={20} />
         </button>
+      )}
+      {learning?.hint && (
+        <div role="note" className={styles.hint}>
+          <p>{text('reader.vocabHint')}</p>
+          <button type="button" className={styles.hintButton} onClick={learning.hint.onDismiss}>
+            {text('reader.vocabHintDismiss')}
+          </button>
+        </div>
       )}
       <button
         type="button"

@@ -29,7 +29,8 @@ export interface DeviceIdentity {
   kosyncDeviceId: string;
 }
 
-export type SettingsFlag = 'legacyScattered' | 'legacyModules';
+/** One-time marks: legacy imports done, hints seen. */
+export type SettingsFlag = 'legacyScattered' | 'legacyModules' | 'seenVocabHint';
 
 export type SettingsListener = (record: SystemSettings) => void;
 
