@@ -137,6 +137,51 @@ describe('reader settings', () => {
     await page.keyboard.press('Escape');
   });
 
+  it('imports a font into the book as one blob face, offers it in the menus, and refuses other files', async () => {
+    await page.goto(`${server.origin}/reader?book=${hash}`);
+    await page.getByRole('slider', { name: 'Reading progress' }).waitFor();
+    await openPanel(page);
+    const panel = page.getByRole('dialog', { name: 'Reader settings' });
+    const pick = async (name: string) => {
+      const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser'),
+        panel.getByRole('button', { name: '+ Import font' }).click(),
+      ]);
+      await chooser.setFiles({ name, mimeType: 'font/ttf', buffer: Buffer.from('not really a font') });
+    };
+    await pick('notes.txt');
+    await panel.getByRole('alert').getByText('Unsupported font format').waitFor();
+
+    await pick('Lamp"Face.ttf');
+    await panel.getByRole('button', { name: 'Delete LampFace' }).waitFor();
+    await expect(panel.getByRole('alert').count()).resolves.toBe(0);
+    await panel.getByRole('combobox', { name: 'Font', exact: true }).selectOption({ label: 'LampFace' });
+    // Every shown section gets the face from one blob URL and sets its text in it.
+    const faces = () =>
+      Promise.all(
+        page
+          .frames()
+          .filter((frame) => frame !== page.mainFrame())
+          .map((frame) =>
+            frame
+              .evaluate(() => {
+                if (!document.body?.textContent?.includes('lamp')) return '';
+                const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules]);
+                const face = rules.find((rule): rule is CSSFontFaceRule => rule instanceof CSSFontFaceRule);
+                const src = face?.style.getPropertyValue('src') ?? '';
+                return `${face?.style.getPropertyValue('font-family')} ${src.startsWith('url("blob:') ? 'blob' : src.slice(0, 20)} ${getComputedStyle(document.body).fontFamily}`;
+              })
+              .catch(() => ''),
+          ),
+      ).then((all) => [...new Set(all.filter(Boolean))]);
+    await eventually(faces, ['LampFace blob LampFace']);
+
+    await panel.getByRole('button', { name: 'Delete LampFace' }).click();
+    await eventually(() => panel.getByRole('button', { name: 'Delete LampFace' }).count(), 0);
+    await panel.getByRole('combobox', { name: 'Font', exact: true }).selectOption({ label: 'Default' });
+    await page.keyboard.press('Escape');
+  });
+
   it('fits 800×600 and full HD, light and dark, with the panel open', async () => {
     await page.goto(`${server.origin}/reader?book=${hash}`);
     await page.getByRole('slider', { name: 'Reading progress' }).waitFor();

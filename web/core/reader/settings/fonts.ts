@@ -69,7 +69,7 @@ export function fontMenu(fonts: readonly Pick<CustomFont, 'family'>[]): FontMenu
   ];
 }
 
-export interface FontFace {
+export interface FontFaceSource {
   family: string;
   format: FontFormat;
   /** Where the font's bytes are: a blob URL made once for the open book. */
@@ -80,7 +80,7 @@ const SAFE_URL = /^(?:blob:|data:font\/|data:application\/)[^"\\\s]*$/;
 const KNOWN_FORMATS = new Set<string>(Object.values(FONT_FORMATS));
 
 /** One face rule per font, each on its own line; faces with an unsafe URL or format are left out. */
-export function fontFaceCss(faces: readonly FontFace[]): string {
+export function fontFaceCss(faces: readonly FontFaceSource[]): string {
   return faces
     .filter((face) => SAFE_URL.test(face.url) && KNOWN_FORMATS.has(face.format))
     .map(

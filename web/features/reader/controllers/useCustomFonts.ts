@@ -4,7 +4,7 @@
 // the screen lives, so the sections share one copy rather than each
 // parsing the whole file from a data URL.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { type CustomFont, type FontFace, fontFaceCss } from '../../../core/reader/settings';
+import { type CustomFont, type FontFaceSource, fontFaceCss } from '../../../core/reader/settings';
 import { dataUrlToBlob, FontImportError, type FontImportFailure, fontRecordFromFile } from '../stores/fontFiles';
 import type { FontStore } from '../stores/fontStore';
 
@@ -40,8 +40,8 @@ export function useCustomFonts(store: FontStore | undefined): CustomFontsState {
     };
   }, []);
 
-  const faceCss = useMemo(() => {
-    const faces: FontFace[] = [];
+  const faces = useMemo(() => {
+    const faces: FontFaceSource[] = [];
     const live = new Set<string>();
     for (const font of fonts) {
       let url = urls.current.get(font.id);
@@ -59,8 +59,26 @@ export function useCustomFonts(store: FontStore | undefined): CustomFontsState {
       URL.revokeObjectURL(url);
       urls.current.delete(id);
     }
-    return fontFaceCss(faces);
+    return faces;
   }, [fonts]);
+  const faceCss = useMemo(() => fontFaceCss(faces), [faces]);
+
+  // The same faces in the app's own document, so the panel can show each
+  // font's name in the font itself. A FontFace takes the family as a name,
+  // not as style text.
+  useEffect(() => {
+    if (typeof FontFace === 'undefined' || !document.fonts) return;
+    const added: FontFace[] = [];
+    for (const source of faces) {
+      const face = new FontFace(source.family, `url("${source.url}")`);
+      document.fonts.add(face);
+      face.load().catch(() => undefined);
+      added.push(face);
+    }
+    return () => {
+      for (const face of added) document.fonts.delete(face);
+    };
+  }, [faces]);
 
   const importFont = useCallback(
     async (file: File) => {

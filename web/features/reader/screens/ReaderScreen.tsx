@@ -24,6 +24,7 @@ import { type ReaderFailure, useBookNavigation, useReaderSession } from '../cont
 import { useNarrowWindow } from '../controllers/useNarrowWindow';
 import { useTapZones } from '../controllers/useTapZones';
 import { useViewSettings } from '../controllers/useViewSettings';
+import { useWakeLock } from '../controllers/useWakeLock';
 import { ContentsSidebar } from './ContentsSidebar';
 import { ReaderFooter } from './ReaderFooter';
 import styles from './ReaderScreen.module.css';
@@ -59,6 +60,7 @@ export function ReaderScreen({ deps, params }: ReaderScreenProps) {
   const speedReadingModule = isModuleEnabled(modules, 'rsvp');
   const [contentTransform, setContentTransform] = useSyncedSetting('contentTransform');
   const [settingsOpen, setSettingsOpen] = useState(false);
+  useWakeLock(settings.keepScreenAwake);
   const [container, setContainer] = useState<HTMLDivElement | null>(null);
   const narrow = useNarrowWindow();
   const [contentsOpen, setContentsOpen] = useState(!narrow);
