@@ -30,7 +30,12 @@ describe('HLC texts', () => {
   });
 
   it('orders by time, then counter, then device; max keeps a on ties and skips null', () => {
-    const times: string[] = [formatHLC(T0 + 1, 0, 'a'), formatHLC(T0, 2, 'a'), formatHLC(T0, 1, 'b'), formatHLC(T0, 1, 'a')];
+    const times: string[] = [
+      formatHLC(T0 + 1, 0, 'a'),
+      formatHLC(T0, 2, 'a'),
+      formatHLC(T0, 1, 'b'),
+      formatHLC(T0, 1, 'a'),
+    ];
     expect([...times].sort(compareHLC)).toEqual([times[3], times[2], times[1], times[0]]);
     // Hex digits order correctly only because of the padding: 0x10 ms after 0xf ms.
     expect(compareHLC(formatHLC(0xf, 0, 'a'), formatHLC(0x10, 0, 'a'))).toBe(-1);

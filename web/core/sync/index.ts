@@ -11,11 +11,17 @@ export {
   maxHLC,
   parseHLC,
 } from './hlc';
+export { type MergeResult, MergeRowError, mergeIncoming, mergeRow, type SyncConflict } from './mergeRow';
 export {
+  emptyRow,
   hashReplicaId,
   isRowDeleted,
+  reincarnate,
+  rowCursor,
+  setField,
   type SyncAdapter,
   type SyncField,
   type SyncReplicaAccess,
   type SyncRow,
+  tombstone,
 } from './row';
