@@ -4,6 +4,7 @@
 // another window upgrades the database and the next call reopens it.
 
 import { type VocabRecord, resolveVocabRecord } from '../../../core/vocab';
+import { createDatabaseConnection, type DatabaseConnection } from '../../storage';
 
 export const VOCAB_DB_NAME = 'ovra-vocab';
 export const VOCAB_DB_VERSION = 1;
@@ -53,36 +54,6 @@ function upgrade(db: IDBDatabase): void {
   if (!db.objectStoreNames.contains(REMOVALS_STORE)) db.createObjectStore(REMOVALS_STORE, { keyPath: 'key' });
 }
 
-function openDatabase(factory: IDBFactory, onClosedByUpgrade: () => void): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let settled = false;
-    const request = factory.open(VOCAB_DB_NAME, VOCAB_DB_VERSION);
-    request.onupgradeneeded = () => upgrade(request.result);
-    request.onblocked = () => {
-      settled = true;
-      reject(new VocabStoreError(VOCAB_UPGRADE_BLOCKED_MESSAGE));
-    };
-    request.onerror = () => {
-      if (settled) return;
-      settled = true;
-      reject(request.error ?? new VocabStoreError('Ovra vocab store failed to open'));
-    };
-    request.onsuccess = () => {
-      const db = request.result;
-      if (settled) {
-        db.close();
-        return;
-      }
-      settled = true;
-      db.onversionchange = () => {
-        db.close();
-        onClosedByUpgrade();
-      };
-      resolve(db);
-    };
-  });
-}
-
 function transact<T>(
   db: IDBDatabase,
   names: string[],
@@ -112,22 +83,22 @@ const isRecordLike = (value: unknown): value is Record<string, unknown> => typeo
 
 export function createVocabStore(options: VocabStoreOptions = {}): VocabStore {
   const now = options.now ?? Date.now;
-  let pending: Promise<IDBDatabase> | null = null;
-
-  function db(): Promise<IDBDatabase> {
-    if (!pending) {
+  // The factory is looked up on first use, so a store made before IndexedDB exists still works.
+  let connection: DatabaseConnection | undefined;
+  const db = (): Promise<IDBDatabase> => {
+    if (!connection) {
       const factory = options.factory ?? globalThis.indexedDB;
       if (!factory) return Promise.reject(new VocabStoreError('IndexedDB is not available'));
-      const opening = openDatabase(factory, () => {
-        if (pending === opening) pending = null;
-      });
-      pending = opening;
-      opening.catch(() => {
-        if (pending === opening) pending = null;
+      connection = createDatabaseConnection(factory, {
+        name: VOCAB_DB_NAME,
+        version: VOCAB_DB_VERSION,
+        upgrade,
+        blocked: () => new VocabStoreError(VOCAB_UPGRADE_BLOCKED_MESSAGE),
+        failed: () => new VocabStoreError('Ovra vocab store failed to open'),
       });
     }
-    return pending;
-  }
+    return connection.get();
+  };
 
   // Every record read back passes the resolver; a record whose stored key no
   // longer matches its fields is left out rather than trusted.
@@ -217,12 +188,7 @@ export function createVocabStore(options: VocabStoreOptions = {}): VocabStore {
       });
     },
     close() {
-      const current = pending;
-      pending = null;
-      current?.then(
-        (open) => open.close(),
-        () => undefined,
-      );
+      connection?.close();
     },
   };
 }

@@ -2,6 +2,7 @@
 // font file, opened lazily once per page and closed when another window
 // upgrades it.
 import { type CustomFont, resolveCustomFont } from '../../../core/reader/settings';
+import { createDatabaseConnection } from '../../storage';
 
 export const FONTS_DB_NAME = 'ovra-fonts';
 export const FONTS_DB_VERSION = 1;
@@ -20,39 +21,6 @@ export interface FontStore {
   close(): void;
 }
 
-function openDatabase(factory: IDBFactory, onClosedByUpgrade: () => void): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let settled = false;
-    const request = factory.open(FONTS_DB_NAME, FONTS_DB_VERSION);
-    request.onupgradeneeded = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains(FONTS_STORE)) db.createObjectStore(FONTS_STORE, { keyPath: 'id' });
-    };
-    request.onblocked = () => {
-      settled = true;
-      reject(new FontStoreError(FONTS_UPGRADE_BLOCKED_MESSAGE));
-    };
-    request.onerror = () => {
-      if (settled) return;
-      settled = true;
-      reject(request.error ?? new FontStoreError('Ovra fonts database failed to open'));
-    };
-    request.onsuccess = () => {
-      const db = request.result;
-      if (settled) {
-        db.close();
-        return;
-      }
-      settled = true;
-      db.onversionchange = () => {
-        db.close();
-        onClosedByUpgrade();
-      };
-      resolve(db);
-    };
-  });
-}
-
 function request<T>(db: IDBDatabase, mode: IDBTransactionMode, make: (store: IDBObjectStore) => IDBRequest<T>) {
   return new Promise<T>((resolve, reject) => {
     const tx = db.transaction(FONTS_STORE, mode);
@@ -63,20 +31,16 @@ function request<T>(db: IDBDatabase, mode: IDBTransactionMode, make: (store: IDB
 }
 
 export function createFontStore(factory: IDBFactory): FontStore {
-  let pending: Promise<IDBDatabase> | null = null;
-  const db = () => {
-    if (!pending) {
-      const opening = openDatabase(factory, () => {
-        pending = null;
-      });
-      pending = opening;
-      // A failed open is tried again on the next use.
-      opening.catch(() => {
-        if (pending === opening) pending = null;
-      });
-    }
-    return pending;
-  };
+  const connection = createDatabaseConnection(factory, {
+    name: FONTS_DB_NAME,
+    version: FONTS_DB_VERSION,
+    upgrade(db) {
+      if (!db.objectStoreNames.contains(FONTS_STORE)) db.createObjectStore(FONTS_STORE, { keyPath: 'id' });
+    },
+    blocked: () => new FontStoreError(FONTS_UPGRADE_BLOCKED_MESSAGE),
+    failed: () => new FontStoreError('Ovra fonts database failed to open'),
+  });
+  const db = () => connection.get();
   return {
     async list() {
       const rows = await request(await db(), 'readonly', (store) => store.getAll());
@@ -94,12 +58,7 @@ export function createFontStore(factory: IDBFactory): FontStore {
       await request(await db(), 'readwrite', (store) => store.delete(id));
     },
     close() {
-      const current = pending;
-      pending = null;
-      current?.then(
-        (open) => open.close(),
-        () => undefined,
-      );
+      connection.close();
     },
   };
 }
